@@ -55,9 +55,9 @@ def engine():
                   for hertz, decay, size in [(165, 0.012, 0.7), (340, 0.009, 1), (620, 0.006, 0.8), (1150, 0.003, 0.4)])
     putts = signal.fftconvolve(firings, exhaust)[:len(time)]
     throb = np.exp(-3 * (turns % 1))
-    hum = sum(np.sin(2 * np.pi * 5 * n * turns) / n ** 1.1 for n in range(1, 12)) * (0.4 + throb) * revs
+    hum = sum(np.sin(2 * np.pi * 5 * n * turns + n * n) / n ** 1.1 for n in range(1, 12)) * (0.4 + throb) * revs
     puffs = band(chance.standard_normal(len(time)), 500, 2200) * throb
-    sound = band(level(putts, -20) + level(hum, -22) + level(puffs, -35), 110, 3500)
+    sound = band(level(putts, -21) + level(hum, -21) + level(puffs, -35), 110, 3500)
     return trim(room(sound * (0.6 + 0.4 * revs), 0.25, -18), 1.0, 0.18)
 
 

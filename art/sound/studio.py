@@ -87,8 +87,29 @@ def master(sound, lufs, ceiling):
 
 
 def encode(sound, path):
-    """Both formats record the encoder's delay, so that decoders start on the first sample and loops are gapless."""
+    """Both formats record the encoder's delay, so that decoders start on the first sample."""
     codec = {".mp3": "-c:a libmp3lame -q:a 3 -id3v2_version 0",
              ".m4a": "-c:a aac -profile:a aac_low -b:a 128k -aac_pns 0 -movflags +faststart"}[path.suffix]
     command = f"ffmpeg -v error -y -f f32le -ar {RATE} -ac 2 -i - {codec} -fflags +bitexact".split()
     subprocess.run([*command, path], input=sound.astype("<f4").tobytes(), check=True)
+
+
+def encode_loop(sound, path):
+    """An MP3 whose end joins its start.
+
+    An encoder takes what lies beyond the ends for silence, and the step to it ticks. So it is given the
+    neighbouring music as well, and the delay and padding in the file's LAME tag tell decoders to drop that again.
+    """
+    margin = 1152
+    encode(np.concatenate([sound[-margin:], sound, sound[:margin]]), path)
+    data = bytearray(path.read_bytes())
+    tag = data.index(b"Xing") + 120
+    delay, padding = divmod(int.from_bytes(data[tag + 21:tag + 24], "big"), 1 << 12)
+    data[tag + 21:tag + 24] = ((delay + margin) << 12 | padding + margin).to_bytes(3, "big")
+    checksum = 0
+    for byte in data[:tag + 34]:
+        checksum ^= byte
+        for _ in range(8):
+            checksum = checksum >> 1 ^ (0xA001 if checksum & 1 else 0)
+    data[tag + 34:tag + 36] = checksum.to_bytes(2, "big")
+    path.write_bytes(data)

@@ -16,8 +16,8 @@ from studio import RATE, band, bell, frames, room, trim
 VOICE = "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice"
 VOICE_RATE, VOICE_STEP, VOICE_ORDER, VOICE_WARP = 32000, 0.005, 45, 0.45
 
-PITCH = 200  # Hertz at 0 semitones.
-YOUTH = 1.04  # Raises the formants, as a smaller mouth would.
+PITCH = 195  # Hertz at 0 semitones.
+YOUTH = 1.02  # Raises the formants, as a smaller mouth would.
 LONGEST = 1.45  # The screen changes 1.5 s after the praise starts.
 
 # File: words, and for each syllable its vowel's milliseconds and the semitones that it glides from and to.
@@ -25,12 +25,12 @@ PRAISE = {
     "Outstanding performance": ("Outstanding performance", "100:2>4 135:6>10 45:8>6 50:4>3 120:5>6 65:0>-2"),
     "Thats Incredible": ("That's incredible", "105:4>6 65:3>2 120:6>10 55:7>4 45:1>0"),
     "What a genius": ("What a genius", "95:4>7 65:4>2 170:6>10 115:1>-2"),
-    "You are a Champ": ("You are a champ", "120:2>5 75:5>3 60:2>1 250:10>1"),
-    "You are a good sport": ("You are a good sport", "100:2>4 60:4>3 55:2>1 95:5>7 140:9>5"),
-    "You are a shinning star": ("You are a shining star", "90:2>4 55:4>3 45:2>1 140:5>8 50:6>4 175:8>3"),
-    "You are super": ("You are super", "125:2>5 80:4>2 175:7>10 240:3>-2"),
-    "you are a winner": ("You are a winner", "120:3>6 75:5>3 60:2>1 125:6>10 250:5>-2"),
-    "you are amazing": ("You are amazing", "115:2>5 70:5>3 60:2>1 210:4>10 105:3>0"),
+    "You are a Champ": ("You are a champ", "150:1>4 100:3>2 70:2>1 250:10>1"),
+    "You are a good sport": ("You are a good sport", "145:1>4 80:3>2 65:1>1 90:4>6 150:7>3"),
+    "You are a shinning star": ("You are a shining star", "135:1>4 65:3>2 55:1>1 125:5>8 45:6>4 150:8>3"),
+    "You are super": ("You are super", "140:4>6 50:4>2 175:7>10 240:3>-2"),
+    "you are a winner": ("You are a winner", "150:2>5 100:4>2 70:2>1 125:6>10 250:5>-2"),
+    "you are amazing": ("You are amazing", "150:1>4 100:3>2 70:2>1 210:4>10 105:3>0"),
     "you are no.1": ("You are number one", "95:2>4 60:4>2 90:5>7 90:5>2 195:10>3"),
     "you are sharp": ("You are sharp", "130:3>6 85:4>2 160:10>5"),
 }
@@ -103,7 +103,8 @@ def even_out(sound):
 
 def praise(name):
     sound = sound_out(*articulate(*PRAISE[name]))
-    sound = even_out(bell(bell(band(sound, 130, 11000), 280, -3), 3200, 4))
+    sound = even_out(bell(bell(band(sound, 130, 11000), 280, -3), 3000, 3))
+    sound = bell(sound, 8000, -6, q=1.2)  # Softens the s.
     sound = trim(sound / np.abs(sound).max(), 10, 0.02)
     if len(sound) > frames(LONGEST):
         raise ValueError(f"'{name}' takes {len(sound) / RATE:.2f} s, more than {LONGEST} s")
