@@ -19,6 +19,7 @@ VOICE_RATE, VOICE_STEP, VOICE_ORDER, VOICE_WARP = 32000, 0.005, 45, 0.45
 PITCH = 195  # Hertz at 0 semitones.
 YOUTH = 1.02  # Raises the formants, as a smaller mouth would.
 LONGEST = 1.45  # The screen changes 1.5 s after the praise starts.
+CONSONANTS = {"p": 125, "y": 110}  # Milliseconds, where the voice's own timing blurs a word.
 
 # File: words, and for each syllable its vowel's milliseconds and the semitones that it glides from and to.
 PRAISE = {
@@ -54,7 +55,7 @@ def articulate(words, syllables):
                 length, first, last = map(int, re.split("[:>]", syllables.pop(0)))
                 melody += [(now, first), (now + length, last)]
             else:
-                length = min(length, 135)
+                length = CONSONANTS.get(phone, min(length, 135))
             labels.append(f"{now * 10000} {(now + length) * 10000} {label}\n")
             if phone != "pau":
                 spoken = now + length
