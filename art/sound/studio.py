@@ -89,9 +89,12 @@ def master(sound, lufs, ceiling):
 def encode(sound, path):
     """Both formats record the encoder's delay, so that decoders start on the first sample."""
     codec = {".mp3": "-c:a libmp3lame -q:a 3 -id3v2_version 0",
-             ".m4a": "-c:a aac -profile:a aac_low -b:a 128k -aac_pns 0 -movflags +faststart"}[path.suffix]
+             ".m4a": "-c:a aac -b:a 192k -aac_coder fast -aac_pns 0 -aac_tns 0 -aac_is 0"}[path.suffix]
     command = f"ffmpeg -v error -y -f f32le -ar {RATE} -ac 2 -i - {codec} -fflags +bitexact".split()
     subprocess.run([*command, path], input=sound.astype("<f4").tobytes(), check=True)
+    decoded = subprocess.check_output(["ffmpeg", "-v", "error", "-i", path, "-f", "f32le", "-"])
+    if np.abs(np.frombuffer(decoded, "<f4")).max() > 1.07 * np.abs(sound).max():
+        raise ValueError(f"Encoding raised the peak of {path.name} beyond its share of the mix")
 
 
 def encode_loop(sound, path):

@@ -19,7 +19,7 @@ VOICE_RATE, VOICE_STEP, VOICE_ORDER, VOICE_WARP = 32000, 0.005, 45, 0.45
 PITCH = 195  # Hertz at 0 semitones.
 YOUTH = 1.02  # Raises the formants, as a smaller mouth would.
 LONGEST = 1.45  # The screen changes 1.5 s after the praise starts.
-CONSONANTS = {"p": 125, "y": 110}  # Milliseconds, where the voice's own timing blurs a word.
+CONSONANTS = {"p": 95, "y": 110}  # Milliseconds, where the voice's own timing blurs a word.
 
 # File: words, and for each syllable its vowel's milliseconds and the semitones that it glides from and to.
 PRAISE = {
