@@ -1,0 +1,88 @@
+#include "engine/Engine.h"
+
+#include "engine/core/Mailbox.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+Engine* currentEngine = nullptr;
+
+} // namespace
+
+Engine::Engine(Host& host, Renderer& renderer, Audio& audio, const Path& assets)
+    : host(host), audio(audio), assets(assets), textures(assets, loader_), emitters(assets), fonts(loader_),
+      renderer_(renderer) {
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    Object::releaseFrameReferences();
+    currentEngine = nullptr;
+}
+
+Engine& Engine::current() {
+    return *currentEngine;
+}
+
+void Engine::launch(std::unique_ptr<Application> application) {
+    application_ = std::move(application);
+    if (!application_->launch())
+        director.end();
+}
+
+void Engine::setInBackground(bool inBackground) {
+    if (!application_ || std::exchange(inBackground_, inBackground) == inBackground)
+        return;
+    if (inBackground) {
+        input.cancelClaims();
+        application_->enterBackground();
+    } else {
+        setSurfaceSize(view.surface);
+        application_->enterForeground();
+    }
+}
+
+void Engine::setSurfaceSize(Size pixels) {
+    view.surface = pixels;
+    shown_.canvas = {}; // equal to no frame
+}
+
+void Engine::restoreSurface() {
+    renderer_.restore();
+    setSurfaceSize(view.surface);
+    notifications.post(surfaceRestoredEvent);
+}
+
+void Engine::advance(double elapsed) {
+    runPostedCalls();
+    if (director.animating()) {
+        // No input comes between a scene's start and its first step.
+        if (director.applySceneChange())
+            input.cancelClaims();
+        director.advance(std::clamp(elapsed, 0.0, longestStep));
+    }
+    Object::releaseFrameReferences();
+}
+
+bool Engine::draw() {
+    if (!director.animating())
+        return false;
+    painter_.begin(view.canvas);
+    director.draw(painter_);
+    if (painter_.frame() == shown_)
+        return false;
+    shown_ = painter_.frame();
+    renderer_.draw(shown_, view.surface);
+    return true;
+}
+
+Image Engine::snapshot(const Node& node) {
+    Painter painter;
+    painter.begin(view.canvas);
+    node.draw(painter);
+    return renderer_.drawToImage(painter.frame());
+}
+
+} // namespace engine

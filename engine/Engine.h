@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Notifications.h"
+#include "engine/host/Application.h"
+#include "engine/host/Host.h"
+#include "engine/host/View.h"
+#include "engine/input/InputRouter.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/Painter.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ParticleSystem.h"
+
+namespace engine {
+
+// All that a running game is made of. The outside world comes in through the three interfaces given to the
+// constructor and through the time given to advance(), so the game also runs without a window, on any clock.
+// There is one engine at a time, and it belongs to the game thread.
+class Engine {
+    Loader loader_; // declared first, as the caches refer to it
+
+public:
+    // The longest step of the game's clock, so that a stall skips nothing.
+    static constexpr double longestStep = 0.1;
+
+    Engine(Host& host, Renderer& renderer, Audio& audio, const Path& assets);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& current();
+
+    void launch(std::unique_ptr<Application> application);
+    bool launched() const { return application_ != nullptr; }
+    void setInBackground(bool inBackground);
+
+    // Also to be called when the surface has kept its size but lost its picture.
+    void setSurfaceSize(Size pixels);
+
+    // The drawing context is a new one.
+    void restoreSurface();
+
+    // A frame: advance(), then draw(), which does nothing and says so if the surface already shows this picture.
+    void advance(double elapsed);
+    bool draw();
+
+    // The node and its descendants on a black canvas, whatever the transforms of its ancestors.
+    Image snapshot(const Node& node);
+
+    Host& host;
+    Audio& audio;
+    const Path assets;
+    View view;
+    TextureCache textures;
+    std::map<std::string, Ref<SpriteFrame>> spriteFrames;
+    EmitterCache emitters;
+    Fonts fonts;
+    Notifications notifications;
+    Director director;
+    InputRouter input{director};
+
+    // Where a script engine takes a failed assertion's message; it answers whether it did.
+    std::function<bool(const char* message)> scriptHook;
+
+private:
+    Renderer& renderer_;
+    Painter painter_;
+    Frame shown_;
+    std::unique_ptr<Application> application_;
+    bool inBackground_ = false;
+};
+
+inline Director& director() {
+    return Engine::current().director;
+}
+
+inline TextureCache& textures() {
+    return Engine::current().textures;
+}
+
+inline Audio& audio() {
+    return Engine::current().audio;
+}
+
+inline Host& host() {
+    return Engine::current().host;
+}
+
+// In points: the canvas.
+inline Size windowSize() {
+    return Engine::current().view.canvas;
+}
+
+} // namespace engine

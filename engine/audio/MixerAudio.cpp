@@ -1,0 +1,180 @@
+#include "engine/audio/MixerAudio.h"
+
+#include "engine/audio/SoundDecoder.h"
+#include "engine/core/Loader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Owned.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+constexpr int bufferFrames = 1024;
+constexpr int channelCount = 16;
+
+// The system's sound libraries complain at length on stderr about every device that is not there.
+class StderrMute {
+public:
+    StderrMute() {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        dup2(null, STDERR_FILENO);
+        close(null);
+    }
+    StderrMute(const StderrMute&) = delete;
+    StderrMute& operator=(const StderrMute&) = delete;
+    ~StderrMute() {
+        dup2(original_, STDERR_FILENO);
+        close(original_);
+    }
+
+private:
+    int original_ = dup(STDERR_FILENO);
+};
+
+class Device {
+public:
+    Device() {
+        const StderrMute mute;
+        open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+                Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, bufferFrames, nullptr, 0) == 0;
+    }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+    ~Device() {
+        if (open_)
+            Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool isOpen() const { return open_; }
+
+private:
+    bool open_ = false;
+};
+
+// Freeing the chunk also stops it wherever it plays.
+struct Effect {
+    std::shared_future<Samples> samples;
+    Owned<Mix_Chunk, Mix_FreeChunk> chunk;
+};
+
+class MixerAudio final : public Audio {
+public:
+    MixerAudio(std::unique_ptr<Device> device, Path assets) : device_(std::move(device)), assets_(std::move(assets)) {
+        Mix_AllocateChannels(channelCount);
+    }
+
+    void preloadMusic(const std::string& name) override {
+        if (std::exchange(musicName_, name) == name)
+            return;
+        music_.reset(Mix_LoadMUS((assets_ / name).c_str()));
+        if (!music_)
+            logUnreadable(assets_ / name, Mix_GetError());
+    }
+
+    void playMusic(const std::string& name, bool loop) override {
+        preloadMusic(name);
+        musicLoops_ = loop;
+        rewindMusic();
+    }
+
+    void stopMusic(bool releaseData) override {
+        Mix_HaltMusic();
+        if (releaseData) {
+            music_.reset();
+            musicName_.clear();
+        }
+    }
+
+    void setMusicPaused(bool paused) override { paused ? Mix_PauseMusic() : Mix_ResumeMusic(); }
+
+    void rewindMusic() override {
+        if (music_ && Mix_PlayMusic(music_.get(), musicLoops_ ? -1 : 1) != 0)
+            logUnreadable(assets_ / musicName_, Mix_GetError());
+    }
+
+    bool musicLoaded() const override { return music_ != nullptr; }
+    bool musicPlaying() const override { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+
+    void preloadEffect(const std::string& name) override {
+        if (Effect& effect = effects_[name]; !effect.samples.valid())
+            effect.samples = loader_.ahead([file = assets_ / name] { return decodeSound(file); });
+    }
+
+    void unloadEffect(const std::string& name) override { effects_.erase(name); }
+
+    EffectId playEffect(const std::string& name, bool loop) override {
+        Mix_Chunk* chunk = chunkOf(name);
+        const int channel = chunk ? Mix_PlayChannel(-1, chunk, loop ? -1 : 0) : -1;
+        return channel < 0 ? 0 : playing_[static_cast<std::size_t>(channel)] = ++lastEffect_;
+    }
+
+    void setEffectPaused(EffectId effect, bool paused) override {
+        if (const auto channel = channelOf(effect))
+            (paused ? Mix_Pause : Mix_Resume)(*channel);
+    }
+
+    void stopEffect(EffectId effect) override {
+        if (const auto channel = channelOf(effect))
+            Mix_HaltChannel(*channel);
+    }
+
+    void setAllEffectsPaused(bool paused) override { (paused ? Mix_Pause : Mix_Resume)(-1); }
+    void stopAllEffects() override { Mix_HaltChannel(-1); }
+
+private:
+    void volumesChanged() override {
+        Mix_VolumeMusic(static_cast<int>(std::lround(musicVolume() * MIX_MAX_VOLUME)));
+        Mix_Volume(-1, static_cast<int>(std::lround(effectsVolume() * MIX_MAX_VOLUME)));
+    }
+
+    Mix_Chunk* chunkOf(const std::string& name) {
+        preloadEffect(name);
+        Effect& effect = effects_[name];
+        if (const Samples& samples = effect.samples.get(); !effect.chunk && !samples.empty()) {
+            // The mixer only reads the samples, whatever its signature says.
+            auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data()));
+            effect.chunk.reset(Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(samples.size() * sizeof(samples[0]))));
+        }
+        return effect.chunk.get();
+    }
+
+    std::optional<int> channelOf(EffectId effect) const {
+        const auto* found = std::find(playing_.begin(), playing_.end(), effect);
+        return found == playing_.end() ? std::nullopt : std::optional(static_cast<int>(found - playing_.begin()));
+    }
+
+    std::unique_ptr<Device> device_;
+    Path assets_;
+    Owned<Mix_Music, Mix_FreeMusic> music_;
+    std::string musicName_;
+    bool musicLoops_ = false;
+    std::map<std::string, Effect> effects_;
+    std::array<EffectId, channelCount> playing_{};
+    EffectId lastEffect_ = 0;
+    Loader loader_;
+};
+
+} // namespace
+
+std::unique_ptr<Audio> openAudio(const Path& assets) {
+    auto device = std::make_unique<Device>();
+    if (device->isOpen())
+        return std::make_unique<MixerAudio>(std::move(device), assets);
+    logDebug("Playing without sound: %s", SDL_GetError());
+    return std::make_unique<Audio>();
+}
+
+} // namespace engine

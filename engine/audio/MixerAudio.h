@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Files.h"
+
+#include <memory>
+
+namespace engine {
+
+// Plays the sounds of an assets folder on the default device; in silence, if there is none.
+std::unique_ptr<Audio> openAudio(const Path& assets);
+
+} // namespace engine

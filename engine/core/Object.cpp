@@ -1,0 +1,43 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::size_t liveObjects = 0;
+std::vector<Object*> keptForFrame;
+
+} // namespace
+
+Object::Object() {
+    ++liveObjects;
+}
+
+Object::~Object() {
+    --liveObjects;
+}
+
+void Object::release() {
+    if (--references_ == 0)
+        delete this;
+}
+
+void Object::keepForFrame() {
+    retain();
+    keptForFrame.push_back(this);
+}
+
+void Object::releaseFrameReferences() {
+    while (!keptForFrame.empty()) {
+        Object* object = keptForFrame.back();
+        keptForFrame.pop_back();
+        object->release();
+    }
+}
+
+std::size_t Object::liveCount() {
+    return liveObjects;
+}
+
+} // namespace engine

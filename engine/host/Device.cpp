@@ -1,0 +1,133 @@
+#include "engine/host/Device.h"
+
+#include "engine/audio/MixerAudio.h"
+#include "engine/host/Desktop.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto framePeriod = std::chrono::nanoseconds(1s) / 60;
+constexpr auto backgroundPeriod = 100ms;
+constexpr std::int64_t mouseFinger = -1;
+
+} // namespace
+
+std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product, std::span<const std::string> arguments,
+                                                         Host& host) {
+    const auto parsed = parseOptions(product, arguments);
+    if (const Exit* exit = std::get_if<Exit>(&parsed))
+        return *exit;
+    const Options& options = *std::get_if<Options>(&parsed);
+    setVerbose(options.verbose);
+
+    const std::string name = product.name;
+    const std::optional<Path> assets = desktop::findAssets(product.name);
+    if (!assets)
+        return Exit{1, name + ": the assets folder is missing; it belongs beside the program or in ../share/" + name};
+    auto window = std::make_unique<Window>(product, options.windowSize);
+    if (!window->failure().empty())
+        return Exit{1, name + ": " + window->failure()};
+    window->setIcon(loadPng(*assets / "icon.png"));
+    return std::unique_ptr<Device>(new Device(std::move(window), host, *assets));
+}
+
+Device::Device(std::unique_ptr<Window> window, Host& host, const Path& assets)
+    : window_(std::move(window)), audio_(openAudio(assets)), engine_(host, renderer_, *audio_, assets) {}
+
+bool Device::runFrame() {
+    std::this_thread::sleep_until(nextFrame_);
+    const Clock::time_point now = Clock::now();
+    runFrame(std::chrono::duration<double>(now - std::exchange(lastFrame_, now)).count());
+    // A late frame is not made up for.
+    nextFrame_ = std::max(nextFrame_ + (engine_.director.animating() ? framePeriod : backgroundPeriod), Clock::now());
+    return !engine_.director.ended();
+}
+
+bool Device::runFrame(double elapsed) {
+    for (SDL_Event event; SDL_PollEvent(&event);)
+        handle(event);
+    engine_.advance(elapsed);
+    const bool drew = engine_.draw();
+    if (drew)
+        window_->swap();
+    return drew;
+}
+
+void Device::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: // also for SIGINT and SIGTERM
+        engine_.director.end();
+        break;
+    case SDL_WINDOWEVENT:
+        handle(event.window);
+        break;
+    case SDL_KEYDOWN:
+        if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !event.key.repeat)
+            engine_.input.backKey();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            mouse(event.button.state == SDL_PRESSED ? TouchPhase::began : TouchPhase::ended, event.button.x,
+                  event.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.state & SDL_BUTTON_LMASK)
+            mouse(TouchPhase::moved, event.motion.x, event.motion.y);
+        break;
+    case SDL_FINGERDOWN:
+        finger(TouchPhase::began, event.tfinger);
+        break;
+    case SDL_FINGERMOTION:
+        finger(TouchPhase::moved, event.tfinger);
+        break;
+    case SDL_FINGERUP:
+        finger(TouchPhase::ended, event.tfinger);
+        break;
+    default:
+        break;
+    }
+}
+
+void Device::handle(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        engine_.setInBackground(true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+        engine_.setInBackground(false);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+        engine_.setSurfaceSize(window_->pixelSize());
+        break;
+    default:
+        break;
+    }
+}
+
+void Device::mouse(TouchPhase phase, int x, int y) {
+    const Size size = window_->size();
+    touch(phase, mouseFinger, {static_cast<float>(x) / size.width, static_cast<float>(y) / size.height});
+}
+
+// A touchpad reports fingers as well, but they are not on the picture.
+void Device::finger(TouchPhase phase, const SDL_TouchFingerEvent& event) {
+    if (SDL_GetTouchDeviceType(event.touchId) <= SDL_TOUCH_DEVICE_DIRECT)
+        touch(phase, event.fingerId, {event.x, event.y});
+}
+
+void Device::touch(TouchPhase phase, std::int64_t finger, Point fractionOfWindow) {
+    const Size pixels = engine_.view.surface;
+    const Point pixel{fractionOfWindow.x * pixels.width, fractionOfWindow.y * pixels.height};
+    engine_.input.touch(phase, {finger, engine_.view.toCanvas(pixel)});
+}
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/host/Window.h"
+#include "engine/render/GlRenderer.h"
+
+#include <chrono>
+
+namespace engine {
+
+// Stands in for the phone: a window, a sound device and an engine that is fed their events and the time.
+// The left mouse button is a finger, Escape is the back key, and minimising is going to the background.
+class Device {
+public:
+    // `arguments` are the command line after the program's name. Gives an Exit instead if they ask for no game, or if
+    // there can be none.
+    static std::variant<std::unique_ptr<Device>, Exit> open(const Product& product,
+                                                            std::span<const std::string> arguments, Host& host);
+
+    Window& window() { return *window_; }
+
+    // Waits until the next frame is due, and runs it. False when the program is to end.
+    bool runFrame();
+
+    // The frame alone, for those who keep their own time. Tells whether it drew.
+    bool runFrame(double elapsed);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    Device(std::unique_ptr<Window> window, Host& host, const Path& assets);
+
+    void handle(const SDL_Event& event);
+    void handle(const SDL_WindowEvent& event);
+    void mouse(TouchPhase phase, int x, int y);
+    void finger(TouchPhase phase, const SDL_TouchFingerEvent& event);
+    void touch(TouchPhase phase, std::int64_t finger, Point fractionOfWindow);
+
+    std::unique_ptr<Window> window_;
+    GlRenderer renderer_;
+    std::unique_ptr<Audio> audio_;
+    Engine engine_;
+    Clock::time_point lastFrame_ = Clock::now(), nextFrame_ = lastFrame_;
+};
+
+} // namespace engine

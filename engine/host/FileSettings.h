@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Files.h"
+#include "engine/host/Settings.h"
+
+#include <map>
+
+namespace engine {
+
+// Settings in an XML file, which is replaced whole or not at all. A damaged file reads as empty.
+class FileSettings final : public Settings {
+public:
+    using Values = std::map<std::string, std::string>;
+
+    explicit FileSettings(Path file) : file_(std::move(file)), values_(parse(readFile(file_).value_or(""))) {}
+
+    void flush() override;
+
+    static Values parse(std::string_view xml);
+
+private:
+    std::optional<std::string> read(const std::string& key) override;
+    void write(const std::string& key, const std::string& value) override;
+
+    Path file_;
+    Values values_;
+    bool unsaved_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/host/Window.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+constexpr float roomForTitleBar = 40;
+
+Size fittedToDisplay(Size wanted) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return wanted;
+    const Size room{static_cast<float>(usable.w), static_cast<float>(usable.h)};
+    if (wanted.width <= room.width && wanted.height <= room.height)
+        return wanted;
+    const float factor = std::min(room.width / wanted.width, (room.height - roomForTitleBar) / wanted.height);
+    return {wanted.width * factor, wanted.height * factor};
+}
+
+Size measure(void (*get)(SDL_Window*, int*, int*), SDL_Window* window) {
+    int width = 0;
+    int height = 0;
+    get(window, &width, &height);
+    return {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+}
+
+} // namespace
+
+Window::Video::Video() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // a finger is reported once
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Left to choose, SDL falls back on drivers that show nothing, and its probe for Wayland talks on stderr.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+    hasDisplay = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+Window::Video::~Video() {
+    SDL_Quit();
+}
+
+Window::Window(const Product& product, std::optional<Size> size) {
+    if (!video_.hasDisplay) {
+        failure_ = std::string("there is no display to open a window on (") + SDL_GetError() + ")";
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+        SDL_GL_SetAttribute(channel, 8);
+
+    const Size chosen = size.value_or(fittedToDisplay(product.windowSize));
+    window_.reset(SDL_CreateWindow(product.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   static_cast<int>(chosen.width), static_cast<int>(chosen.height),
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_ || !renewContext())
+        failure_ = std::string("OpenGL ES 2 is not available (") + SDL_GetError() + ")";
+}
+
+Size Window::pixelSize() const {
+    return measure(SDL_GL_GetDrawableSize, window_.get());
+}
+
+Size Window::size() const {
+    return measure(SDL_GetWindowSize, window_.get());
+}
+
+void Window::setIcon(const Image& icon) {
+    const Owned<SDL_Surface, SDL_FreeSurface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Color*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (surface && !icon.empty())
+        SDL_SetWindowIcon(window_.get(), surface.get());
+}
+
+bool Window::renewContext() {
+    context_.reset();
+    context_.reset(SDL_GL_CreateContext(window_.get()));
+    SDL_GL_SetSwapInterval(1); // may be refused; frames are paced by the clock anyway
+    return context_ != nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Owned.h"
+#include "engine/host/Options.h"
+#include "engine/render/Image.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+// A resizable desktop window whose OpenGL ES 2 context is current on the thread that opened it.
+class Window {
+public:
+    // Without a size it gets the product's own, made smaller if the display is.
+    Window(const Product& product, std::optional<Size> size);
+
+    // Why there is no window; empty if there is one.
+    const std::string& failure() const { return failure_; }
+
+    Size pixelSize() const;
+    Size size() const; // in the units of mouse events
+
+    void setIcon(const Image& icon);
+    void swap() { SDL_GL_SwapWindow(window_.get()); }
+
+    // Throws the context away with all that it holds, as a device does, and makes a new one.
+    bool renewContext();
+
+private:
+    struct Video {
+        Video();
+        Video(const Video&) = delete;
+        Video& operator=(const Video&) = delete;
+        ~Video();
+
+        bool hasDisplay = false;
+    };
+
+    Video video_;
+    Owned<SDL_Window, SDL_DestroyWindow> window_;
+    Owned<void, SDL_GL_DeleteContext> context_;
+    std::string failure_;
+};
+
+} // namespace engine

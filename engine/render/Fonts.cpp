@@ -1,0 +1,140 @@
+#include "engine/render/Fonts.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Owned.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+#include <set>
+
+namespace engine {
+namespace {
+
+// The first has Latin and Cyrillic letters, the second Japanese.
+constexpr std::array roundedFaces{"Comfortaa", "MotoyaLMaru"};
+
+using Font = Owned<TTF_Font, TTF_CloseFont>;
+using Pattern = Owned<FcPattern, FcPatternDestroy>;
+
+const FcChar8* bytesOf(const char* text) {
+    return reinterpret_cast<const FcChar8*>(text);
+}
+
+Pattern patternFor(const std::string& utf8, const std::string& face) {
+    const Owned<FcCharSet, FcCharSetDestroy> characters(FcCharSetCreate());
+    for (std::string_view rest = utf8; !rest.empty();) {
+        FcChar32 character = 0;
+        const int length = FcUtf8ToUcs4(bytesOf(rest.data()), &character, static_cast<int>(rest.size()));
+        if (length <= 0)
+            break;
+        if (character >= ' ')
+            FcCharSetAddChar(characters.get(), character);
+        rest.remove_prefix(static_cast<std::size_t>(length));
+    }
+
+    Pattern pattern(FcPatternCreate());
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters.get());
+    FcPatternAddString(pattern.get(), FC_FAMILY, bytesOf(face.c_str()));
+    FcPatternAddString(pattern.get(), FC_FULLNAME, bytesOf(face.c_str()));
+    for (const char* family : roundedFaces)
+        FcPatternAddString(pattern.get(), FC_FAMILY, bytesOf(family));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    return pattern;
+}
+
+int wrapAlignment(TextAlignment alignment) {
+    return alignment == TextAlignment::left    ? TTF_WRAPPED_ALIGN_LEFT
+           : alignment == TextAlignment::right ? TTF_WRAPPED_ALIGN_RIGHT
+                                               : TTF_WRAPPED_ALIGN_CENTER;
+}
+
+// With a transparent border, so that glyphs at the edge are filtered like the rest.
+Image imageOf(const SDL_Surface& surface) {
+    Image image(surface.w + 2, surface.h + 2);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = static_cast<const Uint32*>(surface.pixels) + std::ptrdiff_t{y} * (surface.pitch / 4);
+        for (int x = 0; x < surface.w; ++x) {
+            const auto alpha = static_cast<std::uint8_t>(row[x] >> surface.format->Ashift);
+            image.at(x + 1, y + 1) = {alpha, alpha, alpha, alpha};
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+class Fonts::Catalogue {
+public:
+    // The best installed font that can be read.
+    Font open(const std::string& utf8, const TextStyle& style) {
+        FcResult result{};
+        const Owned<FcFontSet, FcFontSetDestroy> ranked(
+            FcFontSort(config_.get(), patternFor(utf8, style.face).get(), FcFalse, nullptr, &result));
+        for (int i = 0; ranked && i < ranked->nfont; ++i)
+            if (Font font = open(*ranked->fonts[i], style.size))
+                return font;
+        if (unreadable_.insert(style.face).second)
+            logUnreadable(style.face, "no usable font is installed");
+        return nullptr;
+    }
+
+private:
+    Font open(const FcPattern& installed, int size) {
+        FcChar8* path = nullptr;
+        int index = 0;
+        int weight = FC_WEIGHT_BOLD;
+        FcPatternGetString(&installed, FC_FILE, 0, &path);
+        FcPatternGetInteger(&installed, FC_INDEX, 0, &index);
+        FcPatternGetInteger(&installed, FC_WEIGHT, 0, &weight);
+        const char* file = reinterpret_cast<const char*>(path);
+        if (!file || unreadable_.contains(file))
+            return nullptr;
+
+        Font font(TTF_OpenFontIndex(file, size, index));
+        if (!font) {
+            logUnreadable(file, TTF_GetError());
+            unreadable_.insert(file);
+            return nullptr;
+        }
+        TTF_SetFontHinting(font.get(), TTF_HINTING_NONE); // labels are scaled and stretched
+        if (weight < FC_WEIGHT_DEMIBOLD)
+            TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
+        return font;
+    }
+
+    Owned<FcConfig, FcConfigDestroy> config_{FcInitLoadConfigAndFonts()};
+    std::set<std::string> unreadable_;
+};
+
+Fonts::Fonts(Loader& loader) : loader_(loader) {
+    TTF_Init();
+}
+
+Fonts::~Fonts() {
+    TTF_Quit();
+}
+
+void Fonts::preload() {
+    if (!catalogue_.valid())
+        catalogue_ = loader_.ahead([] { return std::make_shared<Catalogue>(); });
+}
+
+Image Fonts::render(const std::string& utf8, const TextStyle& style) {
+    preload();
+    const Font font = utf8.empty() ? nullptr : catalogue_.get()->open(utf8, style);
+    if (!font)
+        return {};
+    TTF_SetFontWrappedAlign(font.get(), wrapAlignment(style.alignment));
+    constexpr SDL_Color white{255, 255, 255, 255};
+    const Owned<SDL_Surface, SDL_FreeSurface> surface(
+        style.wrapWidth > 0
+            ? TTF_RenderUTF8_Blended_Wrapped(font.get(), utf8.c_str(), white, static_cast<Uint32>(style.wrapWidth))
+            : TTF_RenderUTF8_Blended(font.get(), utf8.c_str(), white));
+    return surface ? imageOf(*surface) : Image();
+}
+
+} // namespace engine

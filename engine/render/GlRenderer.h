@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// Draws through OpenGL ES 2. The context must be current for as long as the renderer and its textures live.
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+
+    void draw(const Frame& frame, Size surface) override;
+    Image drawToImage(const Frame& frame) override;
+    void restore() override;
+
+    // Textures, framebuffers, buffers and programs that this process holds in the current context.
+    static std::size_t liveObjectCount();
+
+private:
+    struct Pipeline;
+
+    void drawInto(Texture* base, Size basePixels, const Frame& frame);
+
+    std::unique_ptr<Pipeline> pipeline_;
+};
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct Vertex {
+    Point position;
+    Point coordinates; // in the texture
+    Color color;       // premultiplied; with an alpha of 0 it adds light
+    float depth = 1;   // the distance from the eye, relative to the canvas's: textures foreshorten by it
+
+    friend bool operator==(const Vertex&, const Vertex&) = default;
+};
+
+// A run of triangles that are drawn alike.
+struct Batch {
+    Ref<Texture> target; // null for the surface
+    Ref<Texture> texture;
+    Rect clip;
+    bool blends = true;
+    bool clearsTarget = false;
+    std::size_t vertexCount = 0;
+
+    friend bool operator==(const Batch&, const Batch&) = default;
+};
+
+// One whole picture as plain data. Equal frames look the same, so a still screen is never drawn twice.
+struct Frame {
+    // With room for the busiest screen, so that no later frame has to grow the lists.
+    Frame() {
+        batches.reserve(128);
+        vertices.reserve(8192);
+    }
+
+    Size canvas;
+    std::vector<Batch> batches;
+    std::vector<Vertex> vertices; // in the order of the batches
+
+    friend bool operator==(const Frame&, const Frame&) = default;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Stretches the frame's canvas over a black surface of this many pixels.
+    virtual void draw(const Frame& frame, Size surface) = 0;
+
+    // Draws the frame off screen, a pixel to a point, and reads it back.
+    virtual Image drawToImage(const Frame& frame) = 0;
+
+    // The drawing context is a new one: forgets all that the old one held, and sets up again.
+    virtual void restore() = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unique_ptr<TextureCache::Decoded> TextureCache::decode(const Path& file) {
+    auto decoded = std::make_unique<Decoded>();
+    decoded->image = loadPng(file);
+    decoded->coverage = Coverage::of(decoded->image);
+    return decoded;
+}
+
+Texture* TextureCache::get(const std::string& name) {
+    const auto [entry, isNew] = textures_.try_emplace(name);
+    if (isNew) {
+        const Path file = folder_ / name;
+        const auto preloaded = preloading_.extract(name);
+        Decoded decoded = std::move(preloaded ? *preloaded.mapped().get() : *decode(file));
+        if (!decoded.image.empty())
+            entry->second =
+                new Texture(std::move(decoded.image), std::move(decoded.coverage), [file] { return loadPng(file); });
+    }
+    return entry->second.get();
+}
+
+void TextureCache::preload(const std::string& name) {
+    if (!textures_.contains(name) && !preloading_.contains(name))
+        preloading_.emplace(name, loader_.ahead([file = folder_ / name] { return decode(file); }));
+}
+
+void TextureCache::remove(const std::string& name) {
+    textures_.erase(name);
+    preloading_.erase(name);
+}
+
+void TextureCache::removeUnused() {
+    std::erase_if(textures_, [](const auto& entry) { return !entry.second || entry.second->references() == 1; });
+    preloading_.clear();
+}
+
+void TextureCache::removeAll() {
+    textures_.clear();
+    preloading_.clear();
+}
+
+void TextureCache::logContents() const {
+    float total = 0;
+    for (const auto& [name, texture] : textures_) {
+        if (!texture)
+            continue;
+        const Size size = texture->size();
+        const float kibibytes = size.width * size.height * sizeof(Color) / 1024;
+        logDebug("Texture %s: %.0f x %.0f, %.0f KiB", name.c_str(), size.width, size.height, kibibytes);
+        total += kibibytes;
+    }
+    logDebug("Textures in all: %.0f KiB", total);
+}
+
+} // namespace engine

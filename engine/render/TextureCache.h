@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Loader.h"
+#include "engine/render/Texture.h"
+
+#include <map>
+
+namespace engine {
+
+// The pictures of the assets folder by file name. Whatever is removed here lives on while a node uses it.
+class TextureCache {
+public:
+    TextureCache(Path folder, Loader& loader) : folder_(std::move(folder)), loader_(loader) {}
+
+    // Null if the file can't be read, which is logged the first time.
+    Texture* get(const std::string& name);
+
+    // Starts decoding in the background, so that get() is instant.
+    void preload(const std::string& name);
+
+    void remove(const std::string& name);
+    void removeUnused();
+    void removeAll();
+
+    void logContents() const;
+
+private:
+    struct Decoded {
+        Image image;
+        Coverage coverage;
+    };
+    static std::unique_ptr<Decoded> decode(const Path& file);
+
+    Path folder_;
+    Loader& loader_;
+    std::map<std::string, Ref<Texture>> textures_;
+    std::map<std::string, std::shared_future<std::unique_ptr<Decoded>>> preloading_;
+};
+
+} // namespace engine

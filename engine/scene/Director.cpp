@@ -1,0 +1,80 @@
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+void Director::replace(Scene* scene, Transition transition, float duration) {
+    Ref<Scene> next = scene;
+    if (!stack_.empty())
+        stack_.pop_back();
+    stack_.push_back(std::move(next));
+    requested_ = {transition, duration};
+}
+
+void Director::push(Scene* scene) {
+    stack_.emplace_back(scene);
+    requested_ = {};
+}
+
+void Director::pop() {
+    if (stack_.size() > 1)
+        stack_.pop_back();
+    else
+        end();
+    requested_ = {};
+}
+
+void Director::popToRoot() {
+    if (stack_.size() > 1) {
+        stack_.resize(1);
+        requested_ = {};
+    }
+}
+
+bool Director::applySceneChange() {
+    if (stack_.empty() || stack_.back() == running_)
+        return false;
+    endTransition();
+    leaving_ = std::exchange(running_, stack_.back());
+    current_ = std::exchange(requested_, {});
+    if (!current_.transition || !(current_.duration > 0))
+        endTransition();
+    running_->setRunning(true);
+    overlay_->setRunning(true);
+    return true;
+}
+
+void Director::endTransition() {
+    if (const Ref<Scene> left = std::move(leaving_))
+        left->setRunning(false);
+}
+
+void Director::advance(double step) {
+    if (paused_)
+        return;
+    const auto admit = [this](Node& node) {
+        if (node.timeline().admit())
+            busyNodes_.emplace_back(&node);
+    };
+    for (Node* root : std::initializer_list<Node*>{leaving_.get(), running_.get(), overlay_.get()})
+        if (root)
+            root->visit(admit);
+    for (const Ref<Node>& node : busyNodes_)
+        node->timeline().advanceActions(step);
+    for (const Ref<Node>& node : busyNodes_)
+        node->timeline().fireTimers(step);
+    busyNodes_.clear();
+
+    current_.elapsed += step;
+    if (current_.elapsed >= current_.duration - timeTolerance)
+        endTransition();
+}
+
+void Director::draw(Painter& painter) const {
+    if (leaving_)
+        current_.transition(painter, *leaving_, *running_, static_cast<float>(current_.elapsed / current_.duration));
+    else if (running_)
+        running_->draw(painter);
+    overlay_->draw(painter);
+}
+
+} // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+
+class Node;
+class Painter;
+
+// A transition only draws: it is given the two scenes and how far it has got, from 0 to 1. So it can't leave
+// anything behind on them, and may be broken off at any moment.
+using Transition = void (*)(Painter& painter, const Node& from, const Node& to, float progress);
+
+} // namespace engine
