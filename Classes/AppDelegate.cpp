@@ -1,0 +1,67 @@
+#include "Classes/AppDelegate.h"
+
+#include "Classes/screens/SplashActivity.h"
+#include "Classes/shell/GoogleAnalytics.h"
+#include "Classes/shell/SoundState.h"
+#include "Classes/shell/demoClass.h"
+#include "Classes/toolkit/QelSound.h"
+
+const engine::Product velmoraProduct{
+    .title = "Velmora",
+    .name = "velmora",
+    .version = VELMORA_VERSION,
+    .windowSize = designSize,
+    .description = "Drive each car to the parking zone of its own colour. Click a car that faces the\n"
+                   "empty place to drive it there. Escape goes back to the title.",
+};
+
+namespace {
+
+// The whole game is small enough to decode in the background while the splash waits, so no later frame has to.
+void preloadAssets() {
+    engine::Engine& engine = engine::Engine::current();
+    engine.fonts.preload();
+    for (const std::string& name : engine::fileNames(engine.assets, ".png"))
+        engine.textures.preload(name);
+    for (const char* extension : {".mp3", ".m4a"})
+        for (const std::string& name : engine::fileNames(engine.assets, extension))
+            (name == backgroundMusic ? QelSound::applyPreloadMusic : QelSound::preloadEffect)(name.c_str());
+}
+
+} // namespace
+
+bool AppDelegate::launch() {
+    engine::Engine::current().view.canvas = designSize;
+    GoogleAnalytics::setTrackerWithTrackingId(VELMORA_TRACKING_ID);
+
+    engine::Settings& settings = engine::host().settings();
+    settings.setFloat(scaleRatioKey, 1);
+    settings.flush();
+    settings.setBool(bannerAtBottomKey, true);
+    settings.flush();
+
+    engine::director().replace(SplashActivity::scene());
+    preloadAssets();
+    return true;
+}
+
+void AppDelegate::enterBackground() {
+    engine::director().setAnimating(false);
+    QelSound::pauseMusic();
+    QelSound::pauseAllEffects();
+}
+
+void AppDelegate::enterForeground() {
+    engine::director().setAnimating(true);
+    QelSound::resumeMusic();
+    QelSound::resumeAllEffects();
+}
+
+void surfaceCreated(engine::Size pixels) {
+    engine::Engine& engine = engine::Engine::current();
+    engine.setSurfaceSize(pixels);
+    if (engine.launched())
+        engine.restoreSurface();
+    else
+        engine.launch(std::make_unique<AppDelegate>());
+}

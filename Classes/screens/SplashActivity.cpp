@@ -1,0 +1,30 @@
+#include "Classes/screens/SplashActivity.h"
+
+#include "Classes/screens/HelloWorld.h"
+#include "Classes/shell/SoundState.h"
+#include "Classes/shell/demoClass.h"
+#include "Classes/toolkit/QelSound.h"
+
+bool SplashActivity::buildscreen() {
+    setBackKeyEnabled(true);
+    setTouchEnabled(true);
+    demoClass::QelPromotion_HideMoreButton();
+    splashSprite = addPicture(this, "splash_quillon_portarit.png", canvasCentre);
+    playSprite = addPicture(this, "play_portrait.png", {398, 236});
+    return true;
+}
+
+void SplashActivity::touchEnded(const engine::Touch& touch) {
+    touchLocation = locationIn(this, touch);
+    if (playSprite->bounds().contains(touchLocation)) {
+        QelSound::playMusic(backgroundMusic, true);
+        QelSound::applyMusicVolume(0.2f);
+        engine::director().replace(HelloWorld::scene());
+        engine::logDebug("method called");
+    }
+    engine::logDebug("ccp(POSX*%2.0f,POSY*%2.0f)", touchLocation.x, touchLocation.y);
+}
+
+void SplashActivity::backKeyPressed() {
+    demoClass::getInstance();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Classes/screens/Screen.h"
+#include "Classes/toolkit/QelLayer.h"
+
+// The level-complete screen. It leads home and, unless the last level was won, on to level `checkscreen`.
+class levelcomplated final : public Screen<levelcomplated> {
+public:
+    bool buildscreen();
+
+    void backKeyPressed() override { returnToTitle(); }
+
+private:
+    void addButtons();
+    void onclicknext(engine::Object* sender);
+    void onclickhome(engine::Object* sender);
+
+    QelImage* bgSprite = nullptr;
+    QelLayer* popLayer = nullptr; // grows out of the centre with the caption and the buttons
+    engine::Label* captionLabel = nullptr;
+    QelButtonImage *homeItem = nullptr, *nextItem = nullptr;
+    QelButton *homeMenu = nullptr, *nextMenu = nullptr;
+};

@@ -1,0 +1,63 @@
+#include "Classes/shell/demoClass.h"
+
+#include "Classes/shell/AndroidJNI.h"
+#include "Classes/toolkit/QelActions.h"
+#include "engine/Engine.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float squeezeTime = 0.5f;
+
+void callMainActivity(const char* method) {
+    engine::host().call({"velmora/app/Velmora", method, "()Lvelmora/app/Velmora;"}, nullptr);
+}
+
+} // namespace
+
+void demoClass::getInstance() {
+    callMainActivity("getInstance");
+}
+
+void demoClass::QelPromotion_ShowMoreButton() {
+    callMainActivity("showMore");
+}
+
+void demoClass::QelPromotion_HideMoreButton() {
+    callMainActivity("hideMore");
+}
+
+void demoClass::QelPromotion_ShowHomeScreenPopup(bool show) {
+    callMainActivity(show ? "mainScreenTrue" : "mainScreenFalse");
+}
+
+void demoClass::ShowFullScreenAd() {
+    engine::Application::showInterstitialAd();
+}
+
+void demoClass::Open_Share_Sheet() {
+    engine::host().call(AndroidJNI::SaveImageAndroidJNI, screenshotFile);
+}
+
+void demoClass::ScaleMyView_Global() {
+    engine::Scene* scene = engine::director().runningScene();
+    if (!scene)
+        return;
+    engine::Settings& settings = engine::host().settings();
+    auto scale = static_cast<float>(static_cast<double>(ScalePixels / 100) + 0.01);
+    if (settings.getBool(bannerAtBottomKey)) {
+        scene->setAnchor({0.5f, 1});
+    } else {
+        engine::logDebug("Scale :e %f", ScalePixels);
+        scene->setAnchor({0.5f, 0});
+        scale = std::abs(scale);
+    }
+    engine::logDebug("Scale : %f", scale);
+    if (scale == scene->scale().y)
+        return;
+    scene->timeline().run(QelScaleTo::applyScale(squeezeTime, 1, scale));
+    settings.setFloat(scaleRatioKey, scale);
+    settings.flush();
+    engine::logDebug("Scale : %f", settings.getFloat(scaleRatioKey));
+}
