@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/host/FileSettings.h"
+#include "engine/host/Host.h"
+
+// The host where there is no Java part. Of the calls into that it answers only the share, by telling the player
+// where the picture is.
+class DesktopHost final : public engine::Host {
+public:
+    explicit DesktopHost(engine::Path directory)
+        : directory_(std::move(directory)), settings_(directory_ / "settings.xml") {}
+
+    bool call(const engine::JavaMethod& method, const char* argument) override;
+    std::string language() override;
+    engine::Path writableDirectory() override { return directory_; }
+    engine::Settings& settings() override { return settings_; }
+
+private:
+    engine::Path directory_;
+    engine::FileSettings settings_;
+};

@@ -1,0 +1,17 @@
+#include "Classes/AppDelegate.h"
+#include "desktop/DesktopHost.h"
+#include "engine/host/Desktop.h"
+#include "engine/host/Device.h"
+
+int main(int argc, char** argv) {
+    DesktopHost host(engine::desktop::dataDirectory(velmoraProduct.name));
+    const auto opened = engine::Device::open(velmoraProduct, std::vector<std::string>(argv + 1, argv + argc), host);
+    if (const auto* exit = std::get_if<engine::Exit>(&opened))
+        return exit->report();
+
+    engine::Device& device = **std::get_if<std::unique_ptr<engine::Device>>(&opened);
+    surfaceCreated(device.window().pixelSize());
+    while (device.runFrame()) {
+    }
+    return 0;
+}
