@@ -1,0 +1,146 @@
+#include "engine/host/Desktop.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/screens/HelloWorld.h"
+#include "Classes/screens/help.h"
+#include "desktop/DesktopHost.h"
+#include "engine/host/Device.h"
+#include "tests/support/EngineTest.h"
+
+#include <csignal>
+
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
+
+// The exit status and the output of the real program, started by the shell in a folder of no importance.
+std::pair<int, std::string> run(const std::string& command) {
+    std::FILE* pipe = popen(("cd / && " + command + " 2>&1").c_str(), "r");
+    std::string output;
+    for (int character = 0; (character = std::fgetc(pipe)) != EOF;)
+        output += static_cast<char>(character);
+    return {WEXITSTATUS(pclose(pipe)), output};
+}
+
+TEST(ProgramTest, SaysInOneLineWhyItDoesNotStart) {
+    const Scratch elsewhere;
+    const std::string program = "'" VELMORA_PROGRAM "'";
+    const std::string copy = "'" + (elsewhere.path() / "velmora").string() + "'";
+    const std::vector<std::tuple<std::string, int, std::string>> cases{
+        {program + " --version", 0, "Velmora 1."},
+        {program + " --fullscreen", 2, "--fullscreen"},
+        {program + " --size", 2, "WxH"},
+        {program + " --size 600", 2, "WxH"},
+        {program + " --size 0x800", 2, "WxH"},
+        {program + " --size 600x800x", 2, "WxH"},
+        {program + " --size 99999999999x800", 2, "WxH"},
+        {"env -u DISPLAY -u WAYLAND_DISPLAY " + program, 1, "no display"},
+        {"SDL_VIDEODRIVER=dummy " + program, 1, "OpenGL ES 2"},
+        {"cp " + program + " " + copy + " && " + copy, 1, "assets folder"},
+    };
+    for (const auto& [command, status, words] : cases) {
+        const auto [actualStatus, output] = run(command);
+        EXPECT_EQ(actualStatus, status) << command;
+        EXPECT_THAT(output, AllOf(HasSubstr(words), Not(testing::ContainsRegex("\n."))));
+    }
+    EXPECT_THAT(run(program + " --help"), testing::Pair(0, HasSubstr("--size WxH")));
+}
+
+TEST(DesktopTest, TheLanguageIsTheLocalesWhetherOrNotThatIsInstalled) {
+    const std::vector<std::array<const char*, 3>> cases{
+        {"", "ru_RU.UTF-8", "ru"}, {"es_MX", "ja_JP.UTF-8", "es"}, {"", "C.UTF-8", "en"}, {"", "", "en"}};
+    unsetenv("LC_MESSAGES");
+    for (const auto& [all, lang, code] : cases) {
+        setenv("LC_ALL", all, 1);
+        setenv("LANG", lang, 1);
+        EXPECT_EQ(engine::desktop::language(), code);
+    }
+}
+
+// The game in its real window, fed with SDL's events and a virtual clock.
+class DeviceTest : public testing::Test {
+protected:
+    DeviceTest() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        device = std::get<0>(engine::Device::open(velmoraProduct, Lines{"--size", "192x512"}, host));
+        surfaceCreated(device->window().pixelSize());
+        // The test's own events only: other tests open windows on the same display.
+        SDL_SetEventFilter([](void* own, SDL_Event* e) { return int{*static_cast<bool*>(own) || e->type == SDL_QUIT}; },
+                           &sending);
+        device->runFrame(0);
+    }
+
+    bool send(SDL_Event event) {
+        sending = true;
+        SDL_PushEvent(&event);
+        sending = false;
+        return device->runFrame(0.1);
+    }
+
+    void click(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event event{};
+        event.button = {SDL_MOUSEBUTTONDOWN, 0, 0, 0, button, SDL_PRESSED, 1, 0, x / 4, (1024 - y) / 2};
+        send(event);
+        event.button.type = SDL_MOUSEBUTTONUP;
+        event.button.state = SDL_RELEASED;
+        send(event);
+        for (int frame = 0; frame < 11; ++frame)
+            device->runFrame(0.1);
+    }
+
+    bool sendWindowEvent(SDL_WindowEventID what) {
+        SDL_Event event{};
+        event.window.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(what);
+        return send(event);
+    }
+
+    template <class Layer>
+    static bool isOn() {
+        return dynamic_cast<Layer*>(engine::director().runningScene()->children().front().get());
+    }
+
+    LogRecorder log;
+    Scratch scratch;
+    DesktopHost host{scratch.path()};
+    bool sending = false;
+    std::unique_ptr<engine::Device> device;
+};
+
+TEST_F(DeviceTest, TheLeftButtonAndFingersTouchAndEscapeIsTheBackKey) {
+    click(398, 236, SDL_BUTTON_RIGHT);
+    EXPECT_FALSE(isOn<HelloWorld>());
+    SDL_Event finger{};
+    finger.tfinger.type = SDL_FINGERUP;
+    finger.tfinger.x = 398.f / 768;
+    finger.tfinger.y = 1 - 236.f / 1024;
+    send(finger);
+    EXPECT_TRUE(isOn<HelloWorld>());
+
+    click(100, 300);
+    EXPECT_THAT(log.takeDebug(), testing::Contains(testing::EndsWith((scratch.path() / "Image_Save.png").string())));
+    click(520, 150);
+    EXPECT_TRUE(isOn<help>());
+    SDL_Event escape{};
+    escape.key.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    send(escape);
+    EXPECT_TRUE(isOn<HelloWorld>());
+    EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+}
+
+TEST_F(DeviceTest, DrawsWhenExposedNeverWhileMinimisedAndEndsOnASignal) {
+    EXPECT_FALSE(device->runFrame(0.1));
+    EXPECT_TRUE(sendWindowEvent(SDL_WINDOWEVENT_EXPOSED));
+    click(398, 236);
+    EXPECT_FALSE(sendWindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_FALSE(sendWindowEvent(SDL_WINDOWEVENT_EXPOSED));
+    EXPECT_TRUE(sendWindowEvent(SDL_WINDOWEVENT_RESTORED));
+
+    std::raise(SIGTERM);
+    device->runFrame(0.1);
+    EXPECT_TRUE(engine::director().ended());
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "tests/support/GlTest.h"
+
+#include <GLES2/gl2.h>
+
+namespace {
+
+using namespace engine;
+
+constexpr Color black{0, 0, 0}, white{}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+
+class DrawingTest : public GlTest {
+protected:
+    Sprite* square(Color color, Point position, int side = 100) {
+        auto* sprite = add<Sprite>(plainTexture(side, side, color));
+        sprite->setPosition(position);
+        return sprite;
+    }
+
+    static Color onSurface(int x, int y) {
+        Color pixel;
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+        return pixel;
+    }
+};
+
+TEST_F(DrawingTest, AmongEqualZTheOneGivenItLastIsOnTop) {
+    Sprite* first = square(red, {100, 100});
+    Sprite* second = square(green, {100, 100});
+    EXPECT_EQ(at(look(), {100, 100}), green);
+    first->setZ(0);
+    EXPECT_EQ(at(look(), {100, 100}), red);
+    second->setZ(1);
+    first->setZ(0);
+    second->add(make<Sprite>(plainTexture(50, 50, blue)), -1); // on its bottom left corner, and behind it
+    EXPECT_EQ(at(look(), {60, 60}), green);
+    EXPECT_EQ(at(look(), {40, 40}), blue);
+}
+
+TEST_F(DrawingTest, ALayerScalesAboutItsAnchorAndKeepsItsOpacityToItself) {
+    auto* layer = add<ColorLayer>(red);
+    layer->setScale({0.5f, 0.5f});
+    EXPECT_EQ(at(look(), {200, 260}), red);
+    EXPECT_EQ(at(look(), {184, 260}), black);
+    layer->setAnchor({0.5f, 1});
+    EXPECT_EQ(at(look(), {384, 1020}), red);
+    EXPECT_EQ(at(look(), {384, 500}), black);
+
+    layer->setScale({1, 1});
+    layer->setOpacity(0);
+    auto* item = make<MenuItem>(MenuItem::Pictures{plainTexture(10, 10), {}, {}});
+    auto* menu = make<Menu>(std::span(&item, 1));
+    layer->add(menu);
+    EXPECT_EQ(at(look(), {384, 512}), white);
+    menu->setTint(green);
+    menu->setOpacity(128);
+    EXPECT_THAT(at(look(), {384, 512}), looksLike({0, 128, 0}));
+}
+
+TEST_F(DrawingTest, PicturesStandUprightAndTurnClockwise) {
+    auto* sprite = add<Sprite>(make<Texture>([] {
+        Image image(100, 100, green);
+        std::fill_n(image.pixels.begin(), 100 * 50, red);
+        return image;
+    }));
+    sprite->setPosition({100, 100});
+    EXPECT_EQ(at(look(), {100, 130}), red);
+    sprite->setRotation(90);
+    EXPECT_EQ(at(look(), {130, 100}), red);
+    sprite->setFlippedY(true);
+    EXPECT_EQ(at(look(), {130, 100}), green);
+}
+
+TEST_F(DrawingTest, TurnedAndScaledTextHasNoDarkFringe) {
+    add<ColorLayer>(white);
+    auto* label = add<Label>("Fringe", TextStyle{"quarnet", 40});
+    label->setPosition({384, 512});
+    label->setRotation(33);
+    label->setScale({3.3f, 3.3f});
+    const Image image = look();
+    EXPECT_TRUE(std::all_of(image.pixels.begin(), image.pixels.end(), [](Color pixel) { return pixel.red >= 253; }));
+}
+
+TEST_F(DrawingTest, LeavingOutTransparentCornersChangesNoPixel) {
+    Texture* road = textures().get("track3_3.png");
+    ASSERT_GT(road->coverage().outline.size(), 4u);
+    const Rect almostAll{0, 0, road->size().width, road->size().height - 0.001f}; // drawn as a plain rectangle
+    add<ColorLayer>(white);
+    auto* sprite = add<Sprite>(road);
+    sprite->setPosition({384, 512});
+    sprite->setRotation(20);
+    const Image trimmed = look();
+    sprite->show(*make<SpriteFrame>(road, almostAll));
+    const Image plain = look();
+    EXPECT_TRUE(std::equal(trimmed.pixels.begin(), trimmed.pixels.end(), plain.pixels.begin(),
+                           [](Color a, Color b) { return std::abs(a.green - b.green) <= 3; }));
+}
+
+TEST_F(DrawingTest, PicturesAndLabelsOutliveTheCacheAndTheContext) {
+    add<Sprite>(textures().get("mainplay.png"))->setPosition({200, 200});
+    add<Label>("Velmora", TextStyle{"quarnet", 60})->setPosition({400, 600});
+    const Image before = look();
+    ASSERT_NE(at(before, {200, 200}), black);
+
+    textures().removeAll();
+    pass(0);
+    ASSERT_TRUE(window.renewContext());
+    engine().restoreSurface();
+    EXPECT_TRUE(look().pixels == before.pixels);
+}
+
+TEST_F(DrawingTest, TheCanvasIsStretchedToTheSurfaceAndDrawnOnlyWhenItWouldLookDifferent) {
+    Sprite* sprite = square(red, {718, 974});
+    engine().setSurfaceSize({300, 500});
+    EXPECT_TRUE(engine().draw());
+    EXPECT_EQ(onSurface(299, 499), red);
+    EXPECT_EQ(onSurface(262, 452), red);
+    EXPECT_EQ(onSurface(259, 452), black);
+    EXPECT_EQ(engine().view.toCanvas({150, 125}), (Point{384, 768}));
+
+    pass(1);
+    EXPECT_FALSE(engine().draw());
+    sprite->setPosition({50, 50});
+    EXPECT_TRUE(engine().draw());
+    EXPECT_EQ(onSurface(299, 499), black);
+    EXPECT_EQ(onSurface(0, 0), red);
+    engine().setSurfaceSize({300, 500}); // as when the window is exposed
+    EXPECT_TRUE(engine().draw());
+}
+
+TEST_F(DrawingTest, ParticlesFlyFadeAndEndAsTheirFileSays) {
+    savePng(Image(4, 4, white), scratch.path() / "dot.png");
+    replaceFile(scratch.path() / "shot.plist", R"(<plist><array><dict>
+        <key>picture</key><string>dot.png</string> <key>colours</key><array><string>#00ff00</string></array>
+        <key>rate</key><real>1</real> <key>duration</key><real>2</real> <key>life</key><real>2</real>
+        <key>speed</key><array><real>100</real><real>100</real></array> <key>gravityY</key><integer>-80</integer>
+        <key>size</key><real>10</real> <key>fadeOut</key><real>0.5</real>
+    </dict></array></plist>)");
+    restart(scratch.path());
+    add<ParticleSystem>("shot.plist")->setPosition({100, 500});
+    pass(1.5);
+    EXPECT_THAT(at(look(), {250, 410}), looksLike({0, 128, 0}));
+    EXPECT_THAT(at(look(), {150, 490}), looksLike(green));
+    pass(1.6);
+    EXPECT_TRUE(look().pixels == Image(768, 1024, black).pixels);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "engine/host/FileSettings.h"
+#include "engine/scene/Emitter.h"
+#include "tests/support/EngineTest.h"
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+using namespace engine;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class FilesTest : public EngineTest {
+protected:
+    // Writes fail half-way, as on a full disk.
+    template <class Write>
+    static void withoutRoom(Write write) {
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        const rlimit tight{20, before.rlim_max};
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &tight);
+        write();
+        setrlimit(RLIMIT_FSIZE, &before);
+    }
+
+    Path file = scratch.path() / "new folder" / "settings.xml";
+};
+
+TEST_F(FilesTest, SettingsComeBackExactlyOnceFlushed) {
+    FileSettings settings(file);
+    settings.setFloat("ratio", 0.92f);
+    settings.setBool("<odd & \"key\">", true);
+    settings.flush();
+    settings.setBool("unflushed", true);
+
+    FileSettings again(file);
+    EXPECT_EQ(again.getFloat("ratio"), 0.92f);
+    EXPECT_TRUE(again.getBool("<odd & \"key\">"));
+    EXPECT_FALSE(again.getBool("unflushed"));
+}
+
+TEST_F(FilesTest, DamagedSettingsReadAsEmpty) {
+    for (const char* damaged : {"", "\x89garbage", R"(<settings><entry key="flag" value="true"/><ent)"}) {
+        replaceFile(file, damaged);
+        EXPECT_FALSE(FileSettings(file).getBool("flag")) << damaged;
+    }
+}
+
+TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndOneLine) {
+    replaceFile(file, "old");
+    FileSettings settings(file);
+    settings.setBool("flag", true);
+    withoutRoom([&] { settings.flush(); });
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("settings.xml")));
+    withoutRoom([&] { EXPECT_FALSE(savePng(Image(8, 8), file)); });
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("settings.xml")));
+
+    EXPECT_EQ(readFile(file), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1) << "no draft is left";
+    settings.flush();
+    EXPECT_TRUE(FileSettings(file).getBool("flag"));
+}
+
+TEST(EmitterTest, RefusesWhatItCouldNotShow) {
+    const auto parses = [](const std::string& entry) {
+        return parseEmitters("<plist><array><dict><key>picture</key><string>a.png</string>" + entry +
+                             "</dict></array></plist>")
+            .has_value();
+    };
+    EXPECT_TRUE(parses("<key>rate</key><real>10</real>"));
+    for (const char* entry : {
+             "<key>rate</key><real>nan</real>",
+             "<key>rate</key><real>99999</real>",
+             "<key>rate</key><string>10</string>",
+             "<key>rate</key>",
+             "<key>rte</key><real>10</real>",
+             "<key>life</key><real>0</real>",
+             "<key>frames</key><integer>0</integer>",
+             "<key>burst</key><integer>-1</integer>",
+             "<key>speed</key><array/>",
+             "<key>colours</key><array><string>#12</string></array>",
+         })
+        EXPECT_FALSE(parses(entry)) << entry;
+}
+
+} // namespace

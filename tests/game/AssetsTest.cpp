@@ -1,0 +1,82 @@
+#include "Classes/screens/HelloWorld.h"
+#include "Classes/screens/SplashActivity.h"
+#include "Classes/screens/help.h"
+#include "Classes/screens/levelcomplated.h"
+#include "engine/audio/SoundDecoder.h"
+#include "tests/support/Damage.h"
+#include "tests/support/GameTest.h"
+
+#include <set>
+
+namespace {
+
+using engine::Path;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// Every file name that stands in the game's source.
+std::set<std::string> namedAssets() {
+    const std::set<Path> extensions{".png", ".mp3", ".m4a", ".plist"};
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assetsFolder / "../Classes")) {
+        std::istringstream source(engine::readFile(entry).value_or(""));
+        for (std::string betweenQuotes; std::getline(source, betweenQuotes, '"');)
+            if (extensions.contains(Path(betweenQuotes).extension()))
+                names.insert(betweenQuotes);
+    }
+    names.erase(screenshotFile);
+    return names;
+}
+
+using AssetsTest = GameTest;
+
+TEST_F(AssetsTest, AllThatTheGameNamesLoadThroughTheRealDecoders) {
+    const std::set<std::string> names = namedAssets();
+    EXPECT_EQ(names.size(), 83u);
+    for (const std::string& name : names) {
+        if (name.ends_with(".png")) {
+            const engine::Texture* texture = engine::textures().get(name);
+            EXPECT_TRUE(texture && !texture->coverage().outline.empty()) << name;
+        } else if (name.ends_with(".plist")) {
+            engine::make<engine::ParticleSystem>(name); // logs if it or a picture of its is unreadable
+        } else {
+            const engine::Samples samples = engine::decodeSound(assetsFolder / name);
+            ASSERT_FALSE(samples.empty()) << name;
+            EXPECT_THAT(*std::max_element(samples.begin(), samples.end()),
+                        testing::AllOf(testing::Gt(2000), testing::Lt(20000)))
+                << name << " is audible, and leaves room for the others";
+        }
+    }
+}
+
+TEST_F(AssetsTest, ADamagedPictureOrParticleFileGetsOneLineAndTheLevelCanStillBeWon) {
+    std::filesystem::copy(assetsFolder, scratch.path());
+    for (const std::string name : {"track9.png", "Setting_home.png", "PressView_Finish1Par.plist"}) {
+        for (const Damage& damage : damagesTo(assetsFolder / name)) {
+            damage.writeTo(scratch.path() / name);
+            restart(scratch.path());
+            openLevel(1);
+            solve();
+            pass(4, coarse);
+            engine().draw();
+            EXPECT_TRUE(isOn<levelcomplated>());
+            EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(name))) << damage.name;
+        }
+        std::filesystem::copy(assetsFolder / name, scratch.path(), std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(AssetsTest, NoScreenCrashesWithoutAnyOfThem) {
+    restart(scratch.path());
+    const auto level = +[] { return sceneOfLevel(18); };
+    for (const auto scene : {SplashActivity::scene, HelloWorld::scene, help::scene, levelcomplated::scene, level}) {
+        present(scene());
+        pass(1);
+        tap({384, 350});
+        engine().draw();
+    }
+    const Lines errors = log.takeErrors();
+    EXPECT_EQ(std::set(errors.begin(), errors.end()).size(), errors.size()) << "each is named once";
+}
+
+} // namespace
