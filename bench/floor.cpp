@@ -1,0 +1,83 @@
+// The least that any such game must do: open the same window, and draw one full-canvas picture in every frame.
+// Usage: floor PICTURE [START]. Given a start time, it reports the time to its first picture and ends.
+
+#include "Measure.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <png.h>
+
+#include <array>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void uploadPicture(const char* file) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_file(&png, file);
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> pixels(std::size_t{png.width} * png.height * 4);
+    png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(png.width), static_cast<GLsizei>(png.height), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void setUpDrawing() {
+    const GLuint program = glCreateProgram();
+    const auto attach = [program](GLenum kind, const char* source) {
+        const GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+    };
+    attach(GL_VERTEX_SHADER, "attribute vec2 corner; varying vec2 texel; void main() {"
+                             "gl_Position = vec4(corner, 0.0, 1.0); texel = corner * vec2(0.5, -0.5) + 0.5; }");
+    attach(GL_FRAGMENT_SHADER, "precision highp float; uniform sampler2D picture; varying vec2 texel;"
+                               "void main() { gl_FragColor = texture2D(picture, texel); }");
+    glLinkProgram(program);
+    glUseProgram(program);
+    static constexpr std::array<float, 8> corners{-1, -1, 1, -1, -1, 1, 1, 1};
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners.data());
+}
+
+void drawFrame(SDL_Window* window) {
+    SDL_PumpEvents();
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    SDL_GL_SwapWindow(window);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_Window* window = SDL_CreateWindow("Floor", 0, 0, 768, 1024, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (argc < 2 || !window || !SDL_GL_CreateContext(window))
+        return 1;
+    uploadPicture(argv[1]);
+    setUpDrawing();
+    drawFrame(window);
+    if (argc > 2) {
+        report("start", millisecondsSince(argv[2]));
+        return 0;
+    }
+
+    const double before = cpuMilliseconds();
+    auto due = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < measuredFrames; ++frame) {
+        std::this_thread::sleep_until(due += std::chrono::microseconds(1'000'000 / 60));
+        drawFrame(window);
+    }
+    report("frame", (cpuMilliseconds() - before) / measuredFrames);
+    report("memory", peakMebibytes());
+    return 0;
+}
