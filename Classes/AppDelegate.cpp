@@ -18,14 +18,16 @@ const engine::Product velmoraProduct{
 namespace {
 
 // The whole game is small enough to decode in the background while the splash waits, so no later frame has to.
+// Sounds go first: their decoder is large, and is gone before the pictures need the memory.
 void preloadAssets() {
     engine::Engine& engine = engine::Engine::current();
-    engine.fonts.preload();
-    for (const std::string& name : engine::fileNames(engine.assets, ".png"))
-        engine.textures.preload(name);
     for (const char* extension : {".mp3", ".m4a"})
         for (const std::string& name : engine::fileNames(engine.assets, extension))
             (name == backgroundMusic ? QelSound::applyPreloadMusic : QelSound::preloadEffect)(name.c_str());
+    engine.fonts.preload();
+    for (const std::string& name : engine::fileNames(engine.assets, ".png"))
+        if (!name.starts_with("alert") && name != "icon.png") // no screen shows those
+            engine.textures.preload(name);
 }
 
 } // namespace

@@ -11,8 +11,8 @@ Engine* currentEngine = nullptr;
 
 } // namespace
 
-Engine::Engine(Host& host, Renderer& renderer, Audio& audio, const Path& assets)
-    : host(host), audio(audio), assets(assets), textures(assets, loader_), emitters(assets), fonts(loader_),
+Engine::Engine(Host& host, Renderer& renderer, Audio& audio, Loader& loader, const Path& assets)
+    : host(host), audio(audio), assets(assets), textures(assets, loader, renderer), emitters(assets), fonts(loader),
       renderer_(renderer) {
     currentEngine = this;
 }

@@ -17,13 +17,11 @@ namespace engine {
 // constructor and through the time given to advance(), so the game also runs without a window, on any clock.
 // There is one engine at a time, and it belongs to the game thread.
 class Engine {
-    Loader loader_; // declared first, as the caches refer to it
-
 public:
     // The longest step of the game's clock, so that a stall skips nothing.
     static constexpr double longestStep = 0.1;
 
-    Engine(Host& host, Renderer& renderer, Audio& audio, const Path& assets);
+    Engine(Host& host, Renderer& renderer, Audio& audio, Loader& loader, const Path& assets);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
     ~Engine();

@@ -5,11 +5,17 @@
 #include "Classes/shell/demoClass.h"
 #include "Classes/toolkit/QelSound.h"
 
+namespace {
+
+constexpr const char* splashPicture = "splash_quillon_portarit.png";
+
+} // namespace
+
 bool SplashActivity::buildscreen() {
     setBackKeyEnabled(true);
     setTouchEnabled(true);
     demoClass::QelPromotion_HideMoreButton();
-    splashSprite = addPicture(this, "splash_quillon_portarit.png", canvasCentre);
+    splashSprite = addPicture(this, splashPicture, canvasCentre);
     playSprite = addPicture(this, "play_portrait.png", {398, 236});
     return true;
 }
@@ -19,6 +25,7 @@ void SplashActivity::touchEnded(const engine::Touch& touch) {
     if (playSprite->bounds().contains(touchLocation)) {
         QelSound::playMusic(backgroundMusic, true);
         QelSound::applyMusicVolume(0.2f);
+        engine::textures().remove(splashPicture); // it is large, and never shown again
         engine::director().replace(HelloWorld::scene());
         engine::logDebug("method called");
     }

@@ -1,7 +1,6 @@
 #include "engine/audio/MixerAudio.h"
 
 #include "engine/audio/SoundDecoder.h"
-#include "engine/core/Loader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Owned.h"
 
@@ -72,37 +71,40 @@ struct Effect {
 
 class MixerAudio final : public Audio {
 public:
-    MixerAudio(std::unique_ptr<Device> device, Path assets) : device_(std::move(device)), assets_(std::move(assets)) {
+    MixerAudio(std::unique_ptr<Device> device, Path assets, Loader& loader)
+        : device_(std::move(device)), assets_(std::move(assets)), loader_(loader) {
         Mix_AllocateChannels(channelCount);
     }
 
+    // Music is streamed, so all there is to do ahead is to see that the mixer will not stumble over it.
     void preloadMusic(const std::string& name) override {
-        if (std::exchange(musicName_, name) == name)
-            return;
-        music_.reset(Mix_LoadMUS((assets_ / name).c_str()));
-        if (!music_)
-            logUnreadable(assets_ / name, Mix_GetError());
+        if (!musicIsWhole_.contains(name))
+            musicIsWhole_[name] = ahead(&SoundDecoder::isWhole, name);
     }
 
     void playMusic(const std::string& name, bool loop) override {
         preloadMusic(name);
+        stopMusic(true);
+        if (!musicIsWhole_[name].get())
+            return;
+        music_.reset(Mix_LoadMUS((assets_ / name).c_str()));
+        if (!music_)
+            logUnreadable(assets_ / name, Mix_GetError());
         musicLoops_ = loop;
         rewindMusic();
     }
 
     void stopMusic(bool releaseData) override {
         Mix_HaltMusic();
-        if (releaseData) {
+        if (releaseData)
             music_.reset();
-            musicName_.clear();
-        }
     }
 
     void setMusicPaused(bool paused) override { paused ? Mix_PauseMusic() : Mix_ResumeMusic(); }
 
     void rewindMusic() override {
-        if (music_ && Mix_PlayMusic(music_.get(), musicLoops_ ? -1 : 1) != 0)
-            logUnreadable(assets_ / musicName_, Mix_GetError());
+        if (music_)
+            Mix_PlayMusic(music_.get(), musicLoops_ ? -1 : 1);
     }
 
     bool musicLoaded() const override { return music_ != nullptr; }
@@ -110,7 +112,7 @@ public:
 
     void preloadEffect(const std::string& name) override {
         if (Effect& effect = effects_[name]; !effect.samples.valid())
-            effect.samples = loader_.ahead([file = assets_ / name] { return decodeSound(file); });
+            effect.samples = ahead(&SoundDecoder::decode, name);
     }
 
     void unloadEffect(const std::string& name) override { effects_.erase(name); }
@@ -140,6 +142,17 @@ private:
         Mix_Volume(-1, static_cast<int>(std::lround(effectsVolume() * MIX_MAX_VOLUME)));
     }
 
+    // Jobs that wait together share a decoder, which goes with the last of them.
+    template <class Result>
+    std::shared_future<Result> ahead(Result (SoundDecoder::*read)(const Path&), const std::string& name) {
+        std::shared_ptr<SoundDecoder> decoder = decoder_.lock();
+        if (!decoder)
+            decoder_ = decoder = std::make_shared<SoundDecoder>();
+        return loader_.ahead([read, decoder = std::move(decoder), file = assets_ / name]() mutable {
+            return std::invoke(read, std::exchange(decoder, nullptr), file);
+        });
+    }
+
     Mix_Chunk* chunkOf(const std::string& name) {
         preloadEffect(name);
         Effect& effect = effects_[name];
@@ -158,21 +171,22 @@ private:
 
     std::unique_ptr<Device> device_;
     Path assets_;
+    Loader& loader_;
+    std::weak_ptr<SoundDecoder> decoder_;
     Owned<Mix_Music, Mix_FreeMusic> music_;
-    std::string musicName_;
+    std::map<std::string, std::shared_future<bool>> musicIsWhole_;
     bool musicLoops_ = false;
     std::map<std::string, Effect> effects_;
     std::array<EffectId, channelCount> playing_{};
     EffectId lastEffect_ = 0;
-    Loader loader_;
 };
 
 } // namespace
 
-std::unique_ptr<Audio> openAudio(const Path& assets) {
+std::unique_ptr<Audio> openAudio(const Path& assets, Loader& loader) {
     auto device = std::make_unique<Device>();
     if (device->isOpen())
-        return std::make_unique<MixerAudio>(std::move(device), assets);
+        return std::make_unique<MixerAudio>(std::move(device), assets, loader);
     logDebug("Playing without sound: %s", SDL_GetError());
     return std::make_unique<Audio>();
 }

@@ -2,12 +2,13 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Files.h"
+#include "engine/core/Loader.h"
 
 #include <memory>
 
 namespace engine {
 
 // Plays the sounds of an assets folder on the default device; in silence, if there is none.
-std::unique_ptr<Audio> openAudio(const Path& assets);
+std::unique_ptr<Audio> openAudio(const Path& assets, Loader& loader);
 
 } // namespace engine

@@ -5,9 +5,12 @@ namespace engine {
 void Loader::enqueue(std::function<void()> job) {
     const std::scoped_lock lock(mutex_);
     jobs_.push_back(std::move(job));
+    jobAdded_.notify_one();
+}
+
+void Loader::start() {
     if (!thread_.joinable())
         thread_ = std::jthread([this](const std::stop_token& stop) { work(stop); });
-    jobAdded_.notify_one();
 }
 
 void Loader::work(const std::stop_token& stop) {

@@ -20,6 +20,9 @@ public:
         return result;
     }
 
+    // Until then jobs only queue up. Later calls do nothing.
+    void start();
+
 private:
     void enqueue(std::function<void()> job);
     void work(const std::stop_token& stop);

@@ -24,10 +24,10 @@ Path ownBinary() {
 
 } // namespace
 
-std::optional<Path> findAssets(const char* productName) {
+std::optional<Path> findOwn(const char* name, const Path& installFolder) {
     const Path folder = ownBinary().parent_path();
-    for (const Path& candidate : {folder / "assets", folder.parent_path() / "share" / productName / "assets"})
-        if (std::error_code ignored; std::filesystem::is_directory(candidate, ignored))
+    for (const Path& candidate : {folder / name, folder.parent_path() / installFolder / name})
+        if (std::error_code ignored; std::filesystem::exists(candidate, ignored))
             return candidate;
     return std::nullopt;
 }

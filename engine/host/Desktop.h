@@ -5,8 +5,8 @@
 // Where things are on a desktop system, and what language it speaks.
 namespace engine::desktop {
 
-// Looks beside the binary that holds this code: in a build folder, then in an installation.
-std::optional<Path> findAssets(const char* productName);
+// A file or folder that comes with the program: beside its binary, as in a build, or in this folder of its prefix.
+std::optional<Path> findOwn(const char* name, const Path& installFolder);
 
 // Under XDG_DATA_HOME. It is made when something is first written there.
 Path dataDirectory(const char* productName);

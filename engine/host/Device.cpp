@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 namespace engine {
 namespace {
 
@@ -23,9 +25,11 @@ std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product,
         return *exit;
     const Options& options = *std::get_if<Options>(&parsed);
     setVerbose(options.verbose);
+    // Left to adapt this, the allocator would keep the memory of every picture that has gone to the renderer.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 
     const std::string name = product.name;
-    const std::optional<Path> assets = desktop::findAssets(product.name);
+    const std::optional<Path> assets = desktop::findOwn("assets", Path("share") / name);
     if (!assets)
         return Exit{1, name + ": the assets folder is missing; it belongs beside the program or in ../share/" + name};
     auto window = std::make_unique<Window>(product, options.windowSize);
@@ -36,7 +40,8 @@ std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product,
 }
 
 Device::Device(std::unique_ptr<Window> window, Host& host, const Path& assets)
-    : window_(std::move(window)), audio_(openAudio(assets)), engine_(host, renderer_, *audio_, assets) {}
+    : window_(std::move(window)), audio_(openAudio(assets, loader_)),
+      engine_(host, renderer_, *audio_, loader_, assets) {}
 
 bool Device::runFrame() {
     std::this_thread::sleep_until(nextFrame_);
@@ -52,8 +57,10 @@ bool Device::runFrame(double elapsed) {
         handle(event);
     engine_.advance(elapsed);
     const bool drew = engine_.draw();
-    if (drew)
+    if (drew) {
         window_->swap();
+        loader_.start(); // not before, so that nothing competes with the first picture
+    }
     return drew;
 }
 

@@ -38,6 +38,7 @@ private:
 
     std::unique_ptr<Window> window_;
     GlRenderer renderer_;
+    Loader loader_;
     std::unique_ptr<Audio> audio_;
     Engine engine_;
     Clock::time_point lastFrame_ = Clock::now(), nextFrame_ = lastFrame_;

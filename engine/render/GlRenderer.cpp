@@ -185,6 +185,10 @@ std::size_t GlRenderer::liveObjectCount() {
     return liveObjects;
 }
 
+void GlRenderer::upload(Texture& texture) {
+    onDevice(texture);
+}
+
 void GlRenderer::draw(const Frame& frame, Size surface) {
     drawInto(nullptr, surface, frame);
 }

@@ -10,6 +10,7 @@ public:
     GlRenderer();
     ~GlRenderer() override;
 
+    void upload(Texture& texture) override;
     void draw(const Frame& frame, Size surface) override;
     Image drawToImage(const Frame& frame) override;
     void restore() override;

@@ -44,6 +44,9 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
+    // Takes the texture's pixels now, and not in whichever frame first shows it.
+    virtual void upload(Texture& texture) = 0;
+
     // Stretches the frame's canvas over a black surface of this many pixels.
     virtual void draw(const Frame& frame, Size surface) = 0;
 

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-// A picture that can be drawn; one pixel is one point. Its pixels are handed to the renderer when it is first
-// drawn, and made again from their source if the renderer loses them.
+// A picture that can be drawn; one pixel is one point. Its pixels are handed over to the renderer, and made
+// again from their source if that loses them.
 class Texture final : public Object {
 public:
     using Source = std::function<Image()>;

@@ -17,9 +17,11 @@ Texture* TextureCache::get(const std::string& name) {
         const Path file = folder_ / name;
         const auto preloaded = preloading_.extract(name);
         Decoded decoded = std::move(preloaded ? *preloaded.mapped().get() : *decode(file));
-        if (!decoded.image.empty())
+        if (!decoded.image.empty()) {
             entry->second =
                 new Texture(std::move(decoded.image), std::move(decoded.coverage), [file] { return loadPng(file); });
+            renderer_.upload(*entry->second);
+        }
     }
     return entry->second.get();
 }

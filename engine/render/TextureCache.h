@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Loader.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Renderer.h"
 
 #include <map>
 
@@ -10,7 +10,8 @@ namespace engine {
 // The pictures of the assets folder by file name. Whatever is removed here lives on while a node uses it.
 class TextureCache {
 public:
-    TextureCache(Path folder, Loader& loader) : folder_(std::move(folder)), loader_(loader) {}
+    TextureCache(Path folder, Loader& loader, Renderer& renderer)
+        : folder_(std::move(folder)), loader_(loader), renderer_(renderer) {}
 
     // Null if the file can't be read, which is logged the first time.
     Texture* get(const std::string& name);
@@ -33,6 +34,7 @@ private:
 
     Path folder_;
     Loader& loader_;
+    Renderer& renderer_;
     std::map<std::string, Ref<Texture>> textures_;
     std::map<std::string, std::shared_future<std::unique_ptr<Decoded>>> preloading_;
 };

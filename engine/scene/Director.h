@@ -9,6 +9,8 @@ namespace engine {
 // request wins.
 class Director {
 public:
+    Director() { busyNodes_.reserve(64); }
+
     // Also starts the first scene. During a transition both scenes run, and neither gets input.
     void replace(Scene* scene, Transition transition = nullptr, float duration = 0);
     void push(Scene* scene);

@@ -14,13 +14,11 @@ using testing::HasSubstr;
 // The real mixer on a device that takes its output as fast as it comes.
 class AudioTest : public testing::Test {
 protected:
-    ~AudioTest() override { audio.reset(); }
-
     void open(const Path& assets, const char* driver = "disk") {
         SDL_setenv("SDL_AUDIODRIVER", driver, 1);
         SDL_setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
         SDL_setenv("SDL_DISKAUDIODELAY", "0", 1);
-        audio = openAudio(assets);
+        audio = openAudio(assets, loader);
     }
 
     // Whether there is any sound in the next second that is mixed.
@@ -46,6 +44,7 @@ protected:
     }
 
     LogRecorder log;
+    Loader loader;
     std::unique_ptr<Audio> audio;
 };
 

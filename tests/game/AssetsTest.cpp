@@ -25,6 +25,7 @@ std::set<std::string> namedAssets() {
                 names.insert(betweenQuotes);
     }
     names.erase(screenshotFile);
+    names.erase("icon.png");
     return names;
 }
 
@@ -33,6 +34,7 @@ using AssetsTest = GameTest;
 TEST_F(AssetsTest, AllThatTheGameNamesLoadThroughTheRealDecoders) {
     const std::set<std::string> names = namedAssets();
     EXPECT_EQ(names.size(), 83u);
+    engine::SoundDecoder decoder;
     for (const std::string& name : names) {
         if (name.ends_with(".png")) {
             const engine::Texture* texture = engine::textures().get(name);
@@ -40,7 +42,7 @@ TEST_F(AssetsTest, AllThatTheGameNamesLoadThroughTheRealDecoders) {
         } else if (name.ends_with(".plist")) {
             engine::make<engine::ParticleSystem>(name); // logs if it or a picture of its is unreadable
         } else {
-            const engine::Samples samples = engine::decodeSound(assetsFolder / name);
+            const engine::Samples samples = decoder.decode(assetsFolder / name);
             ASSERT_FALSE(samples.empty()) << name;
             EXPECT_THAT(*std::max_element(samples.begin(), samples.end()),
                         testing::AllOf(testing::Gt(2000), testing::Lt(20000)))

@@ -24,7 +24,7 @@ EngineTest::~EngineTest() {
 }
 
 void EngineTest::restart(const engine::Path& assets) {
-    engine_.emplace(host, *renderer, audio, assets);
+    engine_.emplace(host, *renderer, audio, loader_, assets);
     engine_->view = {{768, 1024}, {768, 1024}};
 }
 

@@ -81,5 +81,6 @@ protected:
 private:
     void touch(engine::TouchPhase phase, engine::Point at, int finger) { engine_->input.touch(phase, {finger, at}); }
 
+    engine::Loader loader_; // never started: everything is loaded when it is needed
     std::optional<engine::Engine> engine_;
 };
