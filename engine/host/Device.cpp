@@ -44,12 +44,16 @@ Device::Device(std::unique_ptr<Window> window, Host& host, const Path& assets)
       engine_(host, renderer_, *audio_, loader_, assets) {}
 
 bool Device::runFrame() {
-    std::this_thread::sleep_until(nextFrame_);
-    const Clock::time_point now = Clock::now();
-    runFrame(std::chrono::duration<double>(now - std::exchange(lastFrame_, now)).count());
+    runFrame(awaitFrame());
+    return !engine_.director.ended();
+}
+
+double Device::awaitFrame() {
     // A late frame is not made up for.
     nextFrame_ = std::max(nextFrame_ + (engine_.director.animating() ? framePeriod : backgroundPeriod), Clock::now());
-    return !engine_.director.ended();
+    std::this_thread::sleep_until(nextFrame_);
+    const Clock::time_point now = Clock::now();
+    return std::chrono::duration<double>(now - std::exchange(lastFrame_, now)).count();
 }
 
 bool Device::runFrame(double elapsed) {

@@ -22,6 +22,9 @@ public:
     // Waits until the next frame is due, and runs it. False when the program is to end.
     bool runFrame();
 
+    // The wait alone. Gives the seconds since the last one ended.
+    double awaitFrame();
+
     // The frame alone, for those who keep their own time. Tells whether it drew.
     bool runFrame(double elapsed);
 
