@@ -1,0 +1,114 @@
+#include "jni/Java.h"
+
+#include "engine/core/Log.h"
+
+namespace java {
+namespace {
+
+// JNI's own string functions speak a modified UTF-8, which spells the characters beyond U+FFFF differently. So text
+// crosses as bytes, and String converts it.
+constexpr const char* charset = "UTF-8";
+
+JavaVM* virtualMachine = nullptr;
+
+// The calling thread's JNI environment. The local references that are made while it lives end with it.
+class Scope {
+public:
+    Scope() {
+        constexpr jint capacity = 16;
+        virtualMachine->GetEnv(reinterpret_cast<void**>(&env_), version);
+        if (env_->PushLocalFrame(capacity) != JNI_OK)
+            env_->FatalError("No memory for a call into Java");
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    ~Scope() { env_->PopLocalFrame(nullptr); }
+
+    JNIEnv* operator->() const { return env_; }
+
+    // Tells whether there was an exception to clear.
+    bool caught() const {
+        const bool pending = env_->ExceptionCheck();
+        env_->ExceptionClear();
+        return pending;
+    }
+
+private:
+    JNIEnv* env_ = nullptr;
+};
+
+// Null if Java has no memory for it.
+jobject newString(const Scope& env, std::string_view text) {
+    const auto length = static_cast<jsize>(text.size());
+    jbyteArray bytes = env->NewByteArray(length);
+    if (env.caught())
+        return nullptr;
+    env->SetByteArrayRegion(bytes, 0, length, reinterpret_cast<const jbyte*>(text.data()));
+    jclass type = env->FindClass("java/lang/String");
+    jmethodID constructor = env->GetMethodID(type, "<init>", "([BLjava/lang/String;)V");
+    jobject string = env->NewObject(type, constructor, bytes, env->NewStringUTF(charset));
+    return env.caught() ? nullptr : string;
+}
+
+// Nothing if there is no such method; null if it returns no object.
+std::optional<jobject> invoke(const Scope& env, const engine::JavaMethod& method,
+                              std::initializer_list<const char*> arguments) {
+    jclass owner = env->FindClass(method.owner);
+    jmethodID id = owner ? env->GetStaticMethodID(owner, method.name, method.signature) : nullptr;
+    if (env.caught())
+        return std::nullopt;
+
+    std::vector<jvalue> values;
+    for (const char* argument : arguments)
+        values.push_back({.l = newString(env, argument)});
+    jobject result = nullptr;
+    if (std::string_view(method.signature).ends_with(")V"))
+        env->CallStaticVoidMethodA(owner, id, values.data());
+    else
+        result = env->CallStaticObjectMethodA(owner, id, values.data());
+    if (!env.caught())
+        return result;
+    engine::logDebug("%s.%s threw an exception", method.owner, method.name);
+    return nullptr;
+}
+
+} // namespace
+
+void setVirtualMachine(JavaVM* machine) {
+    virtualMachine = machine;
+}
+
+bool call(const engine::JavaMethod& method, std::initializer_list<const char*> arguments) {
+    const Scope env;
+    return invoke(env, method, arguments).has_value();
+}
+
+std::optional<std::string> ask(const engine::JavaMethod& method, std::initializer_list<const char*> arguments) {
+    const Scope env;
+    return textOf(static_cast<jstring>(invoke(env, method, arguments).value_or(nullptr)));
+}
+
+std::optional<std::string> textOf(jstring string) {
+    if (!string)
+        return std::nullopt;
+    const Scope env;
+    jmethodID getBytes = env->GetMethodID(env->GetObjectClass(string), "getBytes", "(Ljava/lang/String;)[B");
+    auto* bytes = static_cast<jbyteArray>(env->CallObjectMethod(string, getBytes, env->NewStringUTF(charset)));
+    if (env.caught())
+        return std::nullopt;
+    const jsize length = env->GetArrayLength(bytes);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    env->GetByteArrayRegion(bytes, 0, length, reinterpret_cast<jbyte*>(text.data()));
+    return text;
+}
+
+std::vector<std::string> textsOf(jobjectArray strings) {
+    std::vector<std::string> texts;
+    for (jsize index = 0, count = Scope()->GetArrayLength(strings); index < count; ++index) {
+        const Scope env;
+        texts.push_back(textOf(static_cast<jstring>(env->GetObjectArrayElement(strings, index))).value_or(""));
+    }
+    return texts;
+}
+
+} // namespace java

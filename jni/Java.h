@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/host/Host.h"
+
+#include <jni.h>
+
+#include <initializer_list>
+
+// Calls into Java, for a thread that is inside a native method: classes are then looked up by that method's own class
+// loader. No call leaves an exception pending or a local reference behind. All text is UTF-8.
+namespace java {
+
+inline constexpr jint version = JNI_VERSION_1_4;
+
+void setVirtualMachine(JavaVM* machine);
+
+// Drops what the method returns or throws. False if there is no such method.
+bool call(const engine::JavaMethod& method, std::initializer_list<const char*> arguments = {});
+
+// For a method that returns a string. Nothing if that is null, or if the method is missing or throws.
+std::optional<std::string> ask(const engine::JavaMethod& method, std::initializer_list<const char*> arguments = {});
+
+// Nothing for null.
+std::optional<std::string> textOf(jstring string);
+std::vector<std::string> textsOf(jobjectArray strings);
+
+} // namespace java
