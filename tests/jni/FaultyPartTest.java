@@ -1,0 +1,26 @@
+package velmora.engine;
+
+import java.util.Collections;
+
+/** The library with the Java part in faulty/. An exception left pending would come out of the native method. */
+final class FaultyPartTest extends Test {
+    public static void whatIsMissingOrThrowsIsSkipped() throws Exception {
+        launch();
+        expectLog(".*", "D/GoogleAnalyticsJni: Failed to find static method of setTrackerWithTrackingId");
+
+        enterTitle();
+        expectLog(".*Velmora.*", "velmora/app/Velmora.showMore threw an exception", "Java: Velmora.mainScreenTrue()");
+    }
+
+    /** Within one frame, as the JVM drops the references anyway when the native method returns. */
+    public static void noLocalReferencesPileUp() throws Exception {
+        final int presses = 50;
+        launch();
+        enterTitle();
+        tapShare();
+        for (int press = 0; press < presses; ++press)
+            Probe.pressEscape();
+        frame();
+        expect(takeLog("Still held.*"), Collections.nCopies(presses, "Still held: 0"));
+    }
+}

@@ -1,0 +1,49 @@
+package velmora.engine;
+
+import java.nio.file.Files;
+import java.nio.file.Path;
+import velmora.app.AndroidJNI;
+
+final class PreferencesTest extends Test {
+    private static final Path FILE = DIRECTORY.resolve("preferences.xml");
+
+    public static void bothSidesShareThemAndTheyLast() throws Exception {
+        launch();
+        expect(EnginePreferences.get("Ad_Gravity_Bottom"), "true");
+        EnginePreferences.set("Ad_Gravity_Bottom", "false");
+        AndroidJNI.ScaleMyView("90");
+        frame();
+        expectLog("Scale :e.*", "Scale :e 91.000000"); // only said of a banner at the top
+
+        EnginePreferences.set("Scale_Ratio", "never flushed");
+        reopen();
+        expect(EnginePreferences.get("Scale_Ratio"), "0.92");
+    }
+
+    public static void aDamagedFileReadsAsEmpty() throws Exception {
+        launch();
+        String whole = Files.readString(FILE);
+        for (String damaged : new String[] {"", "\0\0\0", "Scale_Ratio=1", whole.replace("</properties>", "<")}) {
+            Files.writeString(FILE, damaged);
+            reopen();
+            expect(EnginePreferences.get("Scale_Ratio"), null);
+        }
+    }
+
+    public static void aFailedWriteKeepsTheOldFileAndLogsOneLine() throws Exception {
+        launch();
+        String before = Files.readString(FILE);
+        // Permissions would not stop root; a folder in the draft's place does.
+        Files.createDirectories(Path.of(FILE + ".new" + ProcessHandle.current().pid(), "obstacle"));
+        AndroidJNI.ScaleMyView("90");
+        frame();
+        expect(takeLog("Can't write .*").size(), 1);
+        expect(Files.readString(FILE), before);
+        expect(EnginePreferences.get("Scale_Ratio"), "0.92");
+    }
+
+    private static void reopen() {
+        EngineRenderer.nativeClose();
+        open();
+    }
+}

@@ -1,0 +1,61 @@
+#include <velmora_engine_Probe.h>
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <vector>
+
+namespace {
+
+// Unlike SDL_PushEvent, this goes past the filter.
+void enqueue(SDL_Event event) {
+    SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0);
+}
+
+} // namespace
+
+extern "C" {
+
+void Java_velmora_engine_Probe_ignoreRealEvents(JNIEnv* /*env*/, jclass /*type*/) {
+    SDL_SetEventFilter([](void* /*data*/, SDL_Event* /*event*/) { return 0; }, nullptr);
+}
+
+void Java_velmora_engine_Probe_click(JNIEnv* /*env*/, jclass /*type*/, jint x, jint y) {
+    SDL_Event event{};
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    for (const bool down : {true, false}) {
+        event.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        enqueue(event);
+    }
+}
+
+void Java_velmora_engine_Probe_pressEscape(JNIEnv* /*env*/, jclass /*type*/) {
+    SDL_Event event{SDL_KEYDOWN};
+    event.key.keysym.sym = SDLK_ESCAPE;
+    event.key.repeat = 0;
+    enqueue(event);
+}
+
+void Java_velmora_engine_Probe_closeWindow(JNIEnv* /*env*/, jclass /*type*/) {
+    enqueue({SDL_QUIT});
+}
+
+// The old context is the window's to delete.
+void Java_velmora_engine_Probe_loseContext(JNIEnv* /*env*/, jclass /*type*/) {
+    SDL_GL_CreateContext(SDL_GL_GetCurrentWindow());
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+jbyteArray Java_velmora_engine_Probe_readPixels(JNIEnv* env, jclass /*type*/, jint width, jint height) {
+    const jsize length = width * height * 4;
+    std::vector<jbyte> pixels(static_cast<std::size_t>(length));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    jbyteArray array = env->NewByteArray(length);
+    env->SetByteArrayRegion(array, 0, length, pixels.data());
+    return array;
+}
+
+} // extern "C"

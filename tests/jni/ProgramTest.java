@@ -1,0 +1,49 @@
+package velmora.engine;
+
+import java.io.BufferedReader;
+import java.nio.charset.StandardCharsets;
+import java.util.List;
+import java.util.stream.Stream;
+
+/** The jar as a player starts it. */
+final class ProgramTest extends Test {
+    private static final List<String> DESKTOP = List.of("./velmora");
+
+    // A process in the background inherits an ignored SIGINT.
+    private static final List<String> JAVA = List.of("env", "--default-signal", System.getProperty("test.jvm"),
+                                                     "-Xcheck:jni", "-Djava.library.path=.", "-jar", "velmora.jar");
+
+    private record Outcome(String out, String err, int status) {}
+
+    public static void answersItsOptionsAsTheDesktopDoes() throws Exception {
+        String[][] cases = {{"--help"}, {"--version"}, {"--size", "1x1"}, {"--größe🚗"}, {}};
+        for (String[] options : cases)
+            expect(withoutDisplay(command(JAVA, options)), withoutDisplay(command(DESKTOP, options)));
+    }
+
+    public static void aSignalEndsItCleanly() throws Exception {
+        for (String signal : List.of("INT", "TERM")) {
+            Process game = command(JAVA, "--verbose", "--size", "64x64").start();
+            BufferedReader log = game.errorReader();
+            while (!log.readLine().equals("Java: Velmora.hideMore()")) {}
+            new ProcessBuilder("sh", "-c", "kill -" + signal + " " + game.pid()).start().waitFor();
+            Outcome outcome = outcomeOf(game);
+            expect(outcome, new Outcome("", outcome.err(), 0));
+        }
+    }
+
+    private static ProcessBuilder command(List<String> program, String... options) {
+        return new ProcessBuilder(Stream.concat(program.stream(), Stream.of(options)).toList());
+    }
+
+    private static Outcome withoutDisplay(ProcessBuilder command) throws Exception {
+        command.environment().keySet().removeAll(List.of("DISPLAY", "WAYLAND_DISPLAY"));
+        return outcomeOf(command.start());
+    }
+
+    private static Outcome outcomeOf(Process process) throws Exception {
+        return new Outcome(new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8),
+                           new String(process.getErrorStream().readAllBytes(), StandardCharsets.UTF_8),
+                           process.waitFor());
+    }
+}
