@@ -52,14 +52,22 @@ int wrapAlignment(TextAlignment alignment) {
                                                : TTF_WRAPPED_ALIGN_CENTER;
 }
 
-// With a transparent border, so that glyphs at the edge are filtered like the rest.
-Image imageOf(const SDL_Surface& surface) {
-    Image image(surface.w + 2, surface.h + 2);
+// How much more room a line has below its capitals than above them. Faces differ widely in this.
+int extraRoomBelow(TTF_Font* font) {
+    int capitalHeight = 0;
+    TTF_GlyphMetrics(font, 'H', nullptr, nullptr, nullptr, &capitalHeight, nullptr);
+    return TTF_FontHeight(font) - 2 * TTF_FontAscent(font) + capitalHeight;
+}
+
+// Padded so that the capitals are in the middle, and that glyphs at the edge are filtered like the rest.
+Image imageOf(const SDL_Surface& surface, int extraRoomBelow) {
+    const int top = 1 + std::max(extraRoomBelow, 0);
+    Image image(surface.w + 2, surface.h + 2 + std::abs(extraRoomBelow));
     for (int y = 0; y < surface.h; ++y) {
         const auto* row = static_cast<const Uint32*>(surface.pixels) + std::ptrdiff_t{y} * (surface.pitch / 4);
         for (int x = 0; x < surface.w; ++x) {
             const auto alpha = static_cast<std::uint8_t>(row[x] >> surface.format->Ashift);
-            image.at(x + 1, y + 1) = {alpha, alpha, alpha, alpha};
+            image.at(x + 1, y + top) = {alpha, alpha, alpha, alpha};
         }
     }
     return image;
@@ -134,7 +142,7 @@ Image Fonts::render(const std::string& utf8, const TextStyle& style) {
         style.wrapWidth > 0
             ? TTF_RenderUTF8_Blended_Wrapped(font.get(), utf8.c_str(), white, static_cast<Uint32>(style.wrapWidth))
             : TTF_RenderUTF8_Blended(font.get(), utf8.c_str(), white));
-    return surface ? imageOf(*surface) : Image();
+    return surface ? imageOf(*surface, extraRoomBelow(font.get())) : Image();
 }
 
 } // namespace engine
