@@ -16,6 +16,7 @@ namespace {
 constexpr std::array roundedFaces{"Comfortaa", "MotoyaLMaru"};
 
 using Font = Owned<TTF_Font, TTF_CloseFont>;
+using FontSet = Owned<FcFontSet, FcFontSetDestroy>;
 using Pattern = Owned<FcPattern, FcPatternDestroy>;
 
 const FcChar8* bytesOf(const char* text) {
@@ -77,20 +78,30 @@ Image imageOf(const SDL_Surface& surface, int extraRoomBelow) {
 
 class Fonts::Catalogue {
 public:
+    Catalogue() {
+        for (const char* family : roundedFaces)
+            if (!has(family))
+                logUnreadable(family, "this font is not installed, or is damaged");
+    }
+
     // The best installed font that can be read.
     Font open(const std::string& utf8, const TextStyle& style) {
         FcResult result{};
-        const Owned<FcFontSet, FcFontSetDestroy> ranked(
-            FcFontSort(config_.get(), patternFor(utf8, style.face).get(), FcFalse, nullptr, &result));
+        const FontSet ranked(FcFontSort(config_.get(), patternFor(utf8, style.face).get(), FcFalse, nullptr, &result));
         for (int i = 0; ranked && i < ranked->nfont; ++i)
             if (Font font = open(*ranked->fonts[i], style.size))
                 return font;
-        if (unreadable_.insert(style.face).second)
-            logUnreadable(style.face, "no usable font is installed");
         return nullptr;
     }
 
 private:
+    bool has(const char* family) const {
+        const Pattern pattern(FcPatternCreate());
+        FcPatternAddString(pattern.get(), FC_FAMILY, bytesOf(family));
+        const FontSet found(FcFontList(config_.get(), pattern.get(), nullptr));
+        return found && found->nfont > 0;
+    }
+
     Font open(const FcPattern& installed, int size) {
         FcChar8* path = nullptr;
         int index = 0;

@@ -68,6 +68,34 @@ TEST_F(AssetsTest, ADamagedPictureOrParticleFileGetsOneLineAndTheLevelCanStillBe
     }
 }
 
+TEST_F(AssetsTest, ADamagedFontGetsOneLineAndAnotherStandsIn) {
+    const Path fonts = "/usr/share/fonts/truetype";
+    for (const Damage& damage : damagesTo(fonts / "comfortaa/Comfortaa-Bold.ttf")) {
+        const Path folder = scratch.path() / damage.name;
+        damage.writeTo(folder / "Comfortaa-Bold.ttf");
+        engine::replaceFile(folder / "fonts.conf", "<fontconfig><dir>" + folder.string() + "</dir><dir>" +
+                                                       (fonts / "motoya-l-maruberi").string() + "</dir><cachedir>" +
+                                                       folder.string() + "/cache</cachedir></fontconfig>");
+        setenv("FONTCONFIG_FILE", (folder / "fonts.conf").c_str(), 1);
+        restart();
+        present(help::scene());
+        unsetenv("FONTCONFIG_FILE");
+        EXPECT_GT(first<engine::Label>()->size().width, 250) << damage.name;
+        EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("Comfortaa"))) << damage.name;
+    }
+}
+
+TEST_F(AssetsTest, PicturesAreThereWhetherOrNotTheLoaderThreadHasGotToThem) {
+    engine::Loader loader;
+    engine::TextureCache cache(assetsFolder, loader, *renderer);
+    const Lines names = engine::fileNames(assetsFolder, ".png");
+    loader.start();
+    for (const std::string& name : names)
+        cache.preload(name);
+    for (std::size_t i = 0; i < names.size(); i += 4)
+        EXPECT_EQ(cache.get(names[i])->size(), engine::loadPng(assetsFolder / names[i]).size());
+}
+
 TEST_F(AssetsTest, NoScreenCrashesWithoutAnyOfThem) {
     restart(scratch.path());
     const auto level = +[] { return sceneOfLevel(18); };
