@@ -105,10 +105,8 @@ private:
     Font open(const FcPattern& installed, int size) {
         FcChar8* path = nullptr;
         int index = 0;
-        int weight = FC_WEIGHT_BOLD;
         FcPatternGetString(&installed, FC_FILE, 0, &path);
         FcPatternGetInteger(&installed, FC_INDEX, 0, &index);
-        FcPatternGetInteger(&installed, FC_WEIGHT, 0, &weight);
         const char* file = reinterpret_cast<const char*>(path);
         if (!file || unreadable_.contains(file))
             return nullptr;
@@ -120,8 +118,6 @@ private:
             return nullptr;
         }
         TTF_SetFontHinting(font.get(), TTF_HINTING_NONE); // labels are scaled and stretched
-        if (weight < FC_WEIGHT_DEMIBOLD)
-            TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
         return font;
     }
 
