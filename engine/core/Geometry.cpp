@@ -12,6 +12,10 @@ Rect intersection(const Rect& a, const Rect& b) {
     return {x, y, std::max(0.f, std::min(a.right(), b.right()) - x), std::max(0.f, std::min(a.top(), b.top()) - y)};
 }
 
+float length(Point vector) {
+    return std::hypot(vector.x, vector.y);
+}
+
 float radians(float degrees) {
     return degrees * (std::numbers::pi_v<float> / 180);
 }
@@ -43,6 +47,15 @@ std::optional<Point> Transform::preimage(Point p) const {
         return std::nullopt;
     const Point d = p - origin;
     return Point{(d.x * yAxis.y - d.y * yAxis.x) / determinant, (d.y * xAxis.x - d.x * xAxis.y) / determinant};
+}
+
+std::optional<Transform> Transform::inverse() const {
+    const Transform linear{xAxis, yAxis, {}};
+    const auto across = linear.preimage({1, 0});
+    const auto up = linear.preimage({0, 1});
+    if (!across || !up)
+        return std::nullopt;
+    return Transform{*across, *up, {}} * shift(origin * -1);
 }
 
 } // namespace engine

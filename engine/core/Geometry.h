@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -33,7 +34,11 @@ struct Rect {
     constexpr float right() const { return x + width; }
     constexpr float top() const { return y + height; }
     constexpr Size size() const { return {width, height}; }
+    constexpr Point centre() const { return Point{x, y} + size().centre(); }
     constexpr bool empty() const { return !(width > 0 && height > 0); }
+
+    // Counter-clockwise from the bottom left.
+    constexpr std::array<Point, 4> corners() const { return {{{x, y}, {right(), y}, {right(), top()}, {x, top()}}}; }
 
     // Edges included; an empty rectangle contains nothing.
     constexpr bool contains(Point p) const {
@@ -44,6 +49,12 @@ struct Rect {
 };
 
 Rect intersection(const Rect& a, const Rect& b);
+
+constexpr float dot(Point a, Point b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+float length(Point vector);
 
 float radians(float degrees);
 
@@ -67,6 +78,7 @@ struct Transform {
 
     // The point that goes to `p`; there is none if the map flattens the plane.
     std::optional<Point> preimage(Point p) const;
+    std::optional<Transform> inverse() const;
 
     // First `inner`, then `outer`.
     friend constexpr Transform operator*(const Transform& outer, const Transform& inner) {

@@ -12,10 +12,6 @@ constexpr float filterReach = 1;       // linear filtering spreads a pixel's col
 constexpr float worthwhileCut = 0.02f; // of the area; less does not pay for another triangle
 constexpr int degreesBetweenCuts = 5;
 
-float dot(Point a, Point b) {
-    return a.x * b.x + a.y * b.y;
-}
-
 float area(const Polygon& polygon) {
     float twice = 0;
     for (std::size_t i = 0; i < polygon.size(); ++i) {

@@ -1,15 +1,6 @@
 #include "engine/render/Painter.h"
 
-#include <array>
-
 namespace engine {
-namespace {
-
-std::array<Point, 4> cornersOf(const Rect& rect) {
-    return {{{rect.x, rect.y}, {rect.right(), rect.y}, {rect.right(), rect.top()}, {rect.x, rect.top()}}};
-}
-
-} // namespace
 
 Painter::Painter() : white_(new Texture([] { return Image(1, 1, Color{}); })) {}
 
@@ -46,7 +37,7 @@ void Painter::fan(Texture& texture, bool blends, std::size_t cornerCount, Vertex
 void Painter::picture(Texture& texture, const Rect& area, const Transform& transform, Color color) {
     if (color == Color{0, 0, 0, 0} || intersection(transform.bounds(Rect::of(area.size())), clip_).empty())
         return;
-    const std::array<Point, 4> box = cornersOf(area);
+    const std::array<Point, 4> box = area.corners();
     const bool whole = area == Rect::of(texture.size());
     const auto corners = whole ? std::span<const Point>(texture.coverage().outline) : box;
     fan(texture, !texture.coverage().opaque || color.alpha != 255, corners.size(), [&](std::size_t i) {
