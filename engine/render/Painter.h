@@ -22,6 +22,7 @@ public:
 
     // A convex polygon, in canvas points.
     void polygon(Texture& texture, std::span<const Vertex> corners);
+    void fill(std::span<const Vertex> corners) { polygon(*white_, corners); }
 
     // Keeps what `paint` draws inside a rectangle of the canvas.
     template <class Paint>
