@@ -54,7 +54,7 @@ TEST_F(SceneTest, TheLastReplacementWinsBetweenFramesAndTheOthersAreFreed) {
     const Scene* old = present(clockScene("old"));
     pass(0);
     const std::size_t objects = Object::liveCount();
-    director().replace(clockScene("never"), transitions::moveInFromBottom, 1);
+    director().replace(clockScene("never"), transitions::crossFade, 1);
     director().replace(clockScene("new"));
     EXPECT_EQ(director().runningScene(), old);
     pass(0);
@@ -66,13 +66,13 @@ TEST_F(SceneTest, TheLastReplacementWinsBetweenFramesAndTheOthersAreFreed) {
 TEST_F(SceneTest, InATransitionBothScenesRunDeafAndItMayBeBrokenOff) {
     const Ref<Scene> first = present(clockScene("first"));
     const Ref<Scene> second = clockScene("second");
-    director().replace(second.get(), transitions::moveInFromBottom, 1);
+    director().replace(second.get(), transitions::crossFade, 1);
     pass(0.5);
     tap({1, 1});
     engine().input.backKey();
     EXPECT_THAT(heard, IsEmpty());
 
-    director().replace(clockScene("third"), transitions::moveInFromBottom, 1);
+    director().replace(clockScene("third"), transitions::crossFade, 1);
     pass(3);
     EXPECT_NEAR(first->position().x, 0.5, 1e-4);
     EXPECT_NEAR(second->position().x, 1.5, 1e-4);
