@@ -6,7 +6,7 @@
 #include "engine/scene/Node.h"
 
 // Each member makes one action, to be run with a facade's applyAction. Durations are seconds, and angles degrees
-// clockwise. The easings are in QelEasings.h.
+// clockwise. The easings are in QelEasings.h, and the grid effects in QelGridEffects.h.
 
 struct QelAction {
     static engine::Action* create() { return engine::make<engine::Action>(); }

@@ -77,6 +77,13 @@ Transform Node::toCanvas() const {
 void Node::draw(Painter& painter, const Transform& parentToCanvas) const {
     if (!visible_)
         return;
+    if (effect_ && effect_->shows())
+        effect_->draw(painter, *this, parentToCanvas);
+    else
+        drawUndistorted(painter, parentToCanvas);
+}
+
+void Node::drawUndistorted(Painter& painter, const Transform& parentToCanvas) const {
     const Transform transform = parentToCanvas * toParent();
     auto child = children_.begin();
     for (; child != children_.end() && (*child)->z_ < 0; ++child)

@@ -3,6 +3,7 @@
 #include "engine/actions/Timeline.h"
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
+#include "engine/scene/Effect.h"
 
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     virtual void setTint(Color tint) { color_ = tint.withAlpha(color_.alpha); }
     std::uint8_t opacity() const { return color_.alpha; }
     virtual void setOpacity(std::uint8_t opacity) { color_.alpha = opacity; }
+
+    // Distorts the picture of the node and its descendants, in place of any effect before it. Null for none.
+    void setEffect(Effect* effect) { effect_ = effect; }
 
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
@@ -99,7 +103,9 @@ protected:
 
 private:
     friend class Director;
+    friend class Effect;
 
+    void drawUndistorted(Painter& painter, const Transform& parentToCanvas) const;
     void setRunning(bool running);
     void callUpdate(float elapsed) { update(elapsed); }
     void attach(Ref<Node> child);
@@ -113,6 +119,7 @@ private:
     bool ignoresAnchor_ = false, visible_ = true, running_ = false;
     Node* parent_ = nullptr;
     std::vector<Ref<Node>> children_;
+    Ref<Effect> effect_;
     Timeline timeline_{*this};
 };
 
