@@ -1,55 +1,63 @@
 """Draws the road pictures.
 
-The levels place one picture at several positions, scales and angles, always above the zones. So a road's asphalt
-runs far enough to reach both forecourts in the level where it falls shortest, and its kerbs stop early enough to
-stay off them in the level where it reaches furthest. Between the two there is bare asphalt, which cannot be told
-from a forecourt's.
+The levels place one picture at several positions, scales and angles, always above the zones, and often above a car
+that is using another road. So the asphalt ends as soon as it is on the forecourt in every placement: any more would
+hide a piece of that car. A kerb has no one right place to stop, and thins out over the stretch that is on the grass
+in some levels and on the forecourt in others.
 """
 
 import math
 from typing import NamedTuple
 
+import placements
+
 KERB = 5  # a kerb's width
-OVERLAP = 4  # how far the asphalt runs on into a forecourt
-HORN = 5  # how much further than its centre line a road's corners reach, to follow a forecourt's curve
-FADE = 22  # the longest stretch over which a kerb fades out
-SHADOW = 14  # room for the shadow
+RIM = 90.5  # how near to a forecourt's centre the asphalt must come: just inside its radius of 92
+NECK = 21  # the least half width to which bare asphalt narrows; it still carries a car's wheels
+RAMP = 45  # the stretch over which a bridge takes on its own colour
+MARGIN = 10  # room for the shadow
 
 
 class Road(NamedTuple):
     name: str
     start: tuple  # the centre line's ends, in pixels from the picture's centre, y up
     end: tuple
-    width: int  # of the asphalt between the kerbs; wider for pictures that are mostly drawn small
-    left: tuple  # how far short of the start and of the end the left kerb stops
+    width: int  # of the asphalt between the kerbs
+    left: tuple  # at the start and at the end: how far in the kerb has its tip, and how far in its full width
     right: tuple
-    bridge: bool = False  # whether it crosses other roads
-    overlap: int = OVERLAP  # at the start; none where that end comes close to a bay
+    deck: str = ""  # the colour of a road that crosses others; two that cross differ
+    overrun: int = 0  # extra asphalt at the ends, to cover the tip of a lower road's kerb
 
 
+# fmt: off
 ROADS = [
-    Road("track1", (158, -90), (-156, 93), 58, (-3, -2), (-3, -4), bridge=True),
-    Road("track2", (-160, -86), (153, 97), 58, (-5, -7), (-2, -1), bridge=True),
-    Road("track2_1", (-166, 1), (201, 1), 60, (20, 28), (24, 28), bridge=True),
-    Road("track2_2", (-56, -29), (23, 10), 58, (-8, -4), (1, -4)),
-    Road("track2_3", (54, -36), (-26, 4), 58, (-1, -4), (-7, -4)),
-    Road("track2_4", (41, -23), (-44, 29), 58, (-4, -5), (-4, -1)),
-    Road("track2_5", (-36, -12), (50, 42), 58, (-3, -3), (-3, -3)),
-    Road("track2_6", (-64, -127), (82, 139), 58, (-3, -5), (-2, -1), bridge=True),
-    Road("track2_7", (66, -124), (-86, 145), 58, (-1, 2), (3, 2), bridge=True),
-    Road("track3", (-3, -64), (-3, 52), 60, (4, 2), (10, 8)),
-    Road("track3_1", (168, -130), (-151, 121), 58, (27, 19), (28, 16), bridge=True),
-    Road("track3_2", (-160, -114), (161, 134), 58, (24, 13), (26, 19), bridge=True),
-    Road("track3_3", (-89, -157), (91, 152), 58, (46, 15), (50, 20), bridge=True, overlap=0),
-    Road("track3_4", (78, -145), (-100, 165), 58, (25, 33), (26, 32), bridge=True),
-    Road("track3_5", (2, -237), (2, 226), 60, (30, 28), (30, 28), bridge=True, overlap=0),
-    Road("track3_6", (105, -168), (-82, 161), 62, (13, 10), (13, 12), bridge=True),
-    Road("track3_7", (-104, -177), (79, 155), 62, (13, 10), (14, 12), bridge=True),
-    Road("track5", (-57, -32), (35, 13), 58, (-4, 1), (12, 3)),
-    Road("track6", (61, -35), (-30, 11), 58, (8, 0), (1, -1)),
-    Road("track8", (-45, -25), (48, 35), 58, (3, 2), (3, 7)),
-    Road("track9", (-1, -181), (-1, 191), 58, (-3, -3), (-3, -3), bridge=True),
+    Road("track1",   (158, -90),   (-156, 93),  58, ((-4, -2), (-3, -1)), ((-4, -2), (-5, -3)), "$deck_slate"),
+    Road("track2",   (-160, -86),  (153, 97),   58, ((-6, -4), (-8, -6)), ((-3, -1), (-2, 0)),  "$deck_stone"),
+    Road("track2_1", (-166, 1),    (201, 1),    58, ((4, 26), (8, 36)),   ((4, 26), (10, 36)),  "$deck_dusk"),
+    Road("track2_2", (-56, -29),   (23, 10),    58, ((-9, -7), (-5, -3)), ((0, 2), (-5, -3))),
+    Road("track2_3", (54, -36),    (-26, 4),    58, ((-2, 0), (-5, -3)),  ((-8, -6), (-5, -3))),
+    Road("track2_4", (41, -23),    (-44, 29),   58, ((-5, -3), (-6, -4)), ((2, 6), (4, 8))),
+    Road("track2_5", (-36, -12),   (50, 42),    58, ((2, 6), (2, 6)),     ((-4, -2), (-4, -2))),
+    Road("track2_6", (-64, -127),  (82, 139),   58, ((-4, -2), (-5, -2)), ((0, 10), (-1, 4)),   "$deck_slate", 5),
+    Road("track2_7", (66, -124),   (-86, 145),  58, ((3, 11), (-1, 6)),   ((-1, 6), (0, 6)),    "$deck_slate", 3),
+    Road("track3",   (-3, -64),    (-3, 52),    60, ((2, 10), (2, 9)),    ((6, 14), (6, 13))),
+    Road("track3_1", (168, -130),  (-151, 121), 58, ((19, 33), (10, 22)), ((18, 34), (8, 20)),  "$deck_dusk"),
+    Road("track3_2", (-160, -114), (161, 134),  58, ((16, 31), (10, 21)), ((22, 34), (16, 26)), "$deck_stone"),
+    Road("track3_3", (-89, -157),  (91, 152),   56, ((10, 62), (-2, 16)), ((50, 68), (4, 20)),  "$deck_pine"),
+    Road("track3_4", (78, -145),   (-100, 165), 56, ((22, 40), (16, 40)), ((2, 36), (4, 40)),   "$deck_pine"),
+    Road("track3_5", (2, -237),    (2, 226),    58, ((16, 42), (16, 42)), ((16, 42), (16, 42)), "$deck_slate"),
+    Road("track3_6", (105, -168),  (-82, 161),  58, ((1, 20), (-2, 18)),  ((6, 24), (6, 24)),   "$deck_slate"),
+    Road("track3_7", (-104, -177), (79, 155),   58, ((6, 24), (6, 24)),   ((1, 20), (0, 20)),   "$deck_slate"),
+    Road("track5",   (-57, -32),   (35, 13),    58, ((-4, 1), (1, 6)),    ((13, 18), (2, 9))),
+    Road("track6",   (61, -35),    (-30, 11),   58, ((10, 15), (1, 6)),   ((-1, 5), (1, 6))),
+    Road("track8",   (-45, -25),   (48, 35),    58, ((2, 7), (0, 6)),     ((3, 8), (2, 10))),
+    Road("track9",   (-1, -181),   (-1, 191),   58, ((-4, -2), (-4, -2)), ((-4, -2), (-4, -2)), "$deck_dusk"),
 ]
+# fmt: on
+
+
+def polygon(points, style):
+    return f'<polygon points="{" ".join(f"{x:.1f},{y:.1f}" for x, y in points)}" {style}/>'
 
 
 def dashes(start, end, y, dash, pitch, style):
@@ -60,31 +68,27 @@ def dashes(start, end, y, dash, pitch, style):
     return f'<path d="{path}" {style}/>'
 
 
-def gradient(name, stops):
-    """A gradient along the road, from (x, colour, opacity) stops."""
-    first, last = stops[0][0], stops[-1][0]
-    body = "".join(
-        f'<stop offset="{(x - first) / (last - first):.3f}" stop-color="{colour}" stop-opacity="{opacity}"/>'
-        for x, colour, opacity in stops
-    )
-    return (
-        f'<linearGradient id="{name}" gradientUnits="userSpaceOnUse" x1="{first:.1f}" x2="{last:.1f}">'
-        f"{body}</linearGradient>"
-    )
+def fade(name, colour, first, last, *ramps):
+    """A gradient along the road, clear at both ends; each ramp is the length over which an end turns opaque."""
+    rise, fall = (ramp / (last - first) for ramp in ramps)
+    ease = ((0, 0), (0.25, 0.15), (0.75, 0.85), (1, 1))
+    opacities = [(t * rise, opacity) for t, opacity in ease] + [(1 - t * fall, opacity) for t, opacity in ease[::-1]]
+    stops = "".join(f'<stop offset="{at:.3f}" stop-color="{colour}" stop-opacity="{o}"/>' for at, o in opacities)
+    return f'<linearGradient id="{name}">{stops}</linearGradient>'
 
 
-def kerb(side, insets, length, y):
-    """A kerb that stops well short of the asphalt's end fades out, since it may or may not be on the forecourt."""
-    fades = [min(FADE, max(2, inset + 3)) for inset in insets]
-    first, last = insets[0] - 0.6 * fades[0], length - insets[1] + 0.6 * fades[1]
-    opacities = ((first, 0), (first + fades[0], 1), (last - fades[1], 1), (last, 0))
-    line = f"M{first:.1f} {y}H{last:.1f}"
+def kerb(stops, side, inner):
+    """From tip to tip. The outer edge slants in, so that the road never seems to widen."""
+    tip0, full0, full1, tip1 = stops
+    inside, outside = side * inner, side * (inner + KERB)
+    blunt = side * (inner + 2)
+    outline = [(tip0, inside), (tip0, blunt), (full0, outside), (full1, outside), (tip1, blunt), (tip1, inside)]
+    ramps = ((full0 - tip0) / 2, (tip1 - full1) / 2)
     return [
-        gradient(f"{side}-edge", [(x, "$kerb_dark", opacity) for x, opacity in opacities]),
-        gradient(f"{side}-top", [(x, "$kerb", opacity) for x, opacity in opacities]),
-        f'<path d="{line}" stroke="url(#{side}-edge)" stroke-width="{KERB + 1}"/>',
-        f'<path d="{line}" stroke="url(#{side}-top)" stroke-width="{KERB - 0.6}"/>',
-        dashes(first + fades[0] + 8, last - fades[1] - 8, y, 1, 16.5, f'stroke="$kerb_dark" stroke-width="{KERB}"'),
+        fade(f"top{side}", "$kerb", tip0, tip1, *ramps),
+        fade(f"edge{side}", "$kerb_dark", tip0, tip1, *ramps),
+        polygon(outline, f'fill="url(#top{side})" stroke="url(#edge{side})" stroke-width=".8"'),
+        dashes(full0 + 8, full1 - 8, (inside + outside) / 2, 1, 16.5, f'stroke="$kerb_dark" stroke-width="{KERB}"'),
     ]
 
 
@@ -96,24 +100,51 @@ def posts(start, end, y):
     ]
 
 
-def shadow(start, end, reach, opacity):
-    """A shadow that swells from nothing at both ends, where the road is on the ground."""
-    rise = min(60, (end - start) / 3)
-    return (
-        f'<path d="M{start + 4:.1f} {-reach[0]}l{rise:.1f} {reach[0] - reach[1]}H{end - 4 - rise:.1f}'
-        f"L{end - 4:.1f} {-reach[0]}V{reach[0]}l{-rise:.1f} {reach[1] - reach[0]}H{start + 4 + rise:.1f}"
-        f'L{start + 4:.1f} {reach[0]}Z" fill="#12233a" opacity="{opacity}" filter="url(#blur3)"/>'
-    )
+def shadow(stops, side, inner, reach, opacity):
+    """Beside a kerb. It swells from nothing at both ends, where the road is on the ground."""
+    first, last = stops[1] + 3, stops[2] - 3
+    rise = min(RAMP, (last - first) / 3)
+    edge = inner + KERB - 1
+    half = [(first, inner - 4), (first, edge), (first + rise, edge + reach)]
+    outline = [(x, side * y) for x, y in half + [(first + last - x, y) for x, y in reversed(half)]]
+    return polygon(outline, f'fill="#12233a" opacity="{opacity}" filter="url(#blur2)"')
 
 
-def deck(start, end, edge):
-    """A bridge grows lighter as it rises, which sets it off from whatever it crosses."""
-    rise = 0.35 * (end - start)
-    opacities = ((start, 0), (start + rise, 1), (end - rise, 1), (end, 0))
-    return [
-        gradient("deck", [(x, "$asphalt_light", opacity) for x, opacity in opacities]),
-        f'<path d="M{start:.1f} 0H{end:.1f}" stroke="url(#deck)" stroke-width="{2 * edge - 2}"/>',
-    ]
+def deck(colour, first, last, inner):
+    """A bridge changes colour as it rises, so that the eye can follow it under the others."""
+    outline = [(first, -inner), (last, -inner), (last, inner), (first, inner)]
+    return [fade("deck", colour, first, last, RAMP, RAMP), polygon(outline, 'fill="url(#deck)"')]
+
+
+def asphalt(road, length, angle, kerbs):
+    """The outline: along the kerbs, narrowing beyond their tips, and across each end along the forecourts' rims."""
+    placed = placements.of(road.name)
+    cos, sin = math.cos(angle), math.sin(angle)
+
+    def is_spare(x, y):
+        point = (road.start[0] + x * cos + y * sin, road.start[1] + x * sin - y * cos)
+        return all(placement.clearance(*point) <= RIM - road.overrun for placement in placed)
+
+    def across(way):
+        """One end, from left to right; `way` is the sign of x towards it."""
+        middle, half = length / 2, road.width / 2 + 1
+        corners, rim = [], []
+        for side, stops in kerbs.items():
+            shoulder = stops[0 if way < 0 else 3] + 6 * way
+            x, y = middle, half
+            while not is_spare(x, side * y):
+                x += way / 4
+                y = max(NECK, half - max(0, way * (x - shoulder)) / 4)
+            corners.append([(min(x, shoulder, key=lambda at: way * at), side * half), (x, side * y)])
+        left, right = corners[0][1][1], corners[1][1][1]
+        for i in range(1, 12):
+            x, y = middle, left + (right - left) * i / 12
+            while not is_spare(x, y):
+                x += way / 4
+            rim.append((x, y))
+        return corners[0] + rim + corners[1][::-1]
+
+    return across(-1) + across(1)[::-1]
 
 
 def picture(road):
@@ -121,28 +152,28 @@ def picture(road):
     (x0, y0), (x1, y1) = road.start, road.end
     length = math.hypot(x1 - x0, y1 - y0)
     angle = math.atan2(y1 - y0, x1 - x0)
-    edge = road.width / 2 + KERB
-    first = max(road.left[0], road.right[0])
-    last = length - max(road.left[1], road.right[1])
+    inner = road.width / 2
+    kerbs = {
+        side: (*start, length - end[1], length - end[0]) for side, (start, end) in ((-1, road.left), (1, road.right))
+    }
+    first, last = max(kerbs[-1][1], kerbs[1][1]), min(kerbs[-1][2], kerbs[1][2])
+    outline = asphalt(road, length, angle, kerbs)
 
-    # On the ground the asphalt stays inside the kerbs, so that they run on into the forecourt's without a notch.
-    side = edge if road.bridge else edge - KERB + 1
-    near, far = -road.overlap, length + OVERLAP
-    shapes = [
-        shadow(first, last, (edge - 1, edge + 7), 0.55) if road.bridge else shadow(first, last, (edge, edge + 1), 0.4),
-        f'<path d="M{near - HORN} {-side}H{far + HORN:.1f}Q{far - HORN:.1f} 0 {far + HORN:.1f} {side}'
-        f'H{near - HORN}Q{near + HORN} 0 {near - HORN} {-side}Z" fill="$asphalt"/>',
-        *(deck(first + 8, last - 8, edge) if road.bridge else []),
-        dashes(first + 10, last - 10, 0, 14, 30, 'stroke="$paint" stroke-width="3.5" stroke-linecap="round"'),
-        *kerb("left", road.left, length, KERB / 2 - edge),
-        *kerb("right", road.right, length, edge - KERB / 2),
-    ]
-    if road.bridge:
-        shapes += posts(first + 50, last - 50, KERB / 2 - edge) + posts(first + 50, last - 50, edge - KERB / 2)
+    shade = (5.5, 0.62) if road.deck else (1.5, 0.4)
+    shapes = [shadow(stops, side, inner, *shade) for side, stops in kerbs.items()]
+    shapes.append(polygon(outline, 'fill="$asphalt"'))
+    if road.deck:
+        shapes += deck(road.deck, first - 4, last + 4, inner)
+    shapes.append(dashes(first + 7, last - 7, 0, 14, 30, 'stroke="$paint" stroke-width="3.5" stroke-linecap="round"'))
+    for side, stops in kerbs.items():
+        shapes += kerb(stops, side, inner)
+        if road.deck:
+            shapes += posts(first + RAMP, last - RAMP, side * (inner + KERB / 2))
 
-    cos, sin = abs(math.cos(angle)), abs(math.sin(angle))
-    half_width = math.ceil(max(abs(x0), abs(x1)) + (OVERLAP + HORN) * cos + (edge + SHADOW) * sin) + 2
-    half_height = math.ceil(max(abs(y0), abs(y1)) + (OVERLAP + HORN) * sin + (edge + SHADOW) * cos) + 2
+    cos, sin = math.cos(angle), math.sin(angle)
+    corners = [(x, math.copysign(inner + KERB + MARGIN, y)) for x, y in outline]
+    half_width = math.ceil(max(abs(x0 + x * cos + y * sin) for x, y in corners)) + 2
+    half_height = math.ceil(max(abs(y0 + x * sin - y * cos) for x, y in corners)) + 2
     return (
         f'<svg id="{road.name}" width="{2 * half_width}" height="{2 * half_height}">'
         f'<g transform="translate({half_width + x0} {half_height - y0}) rotate({-math.degrees(angle):.3f})">'
