@@ -20,7 +20,9 @@ public:
     explicit Player(engine::Device& device) : device_(device) {}
 
     void playThrough() {
-        paced(60); // the splash, for as long as a quick player leaves it
+        // The splash, for as long as a quick player leaves it. The assets arrive meanwhile, and that does allocate.
+        for (int frame = 0; frame < 90; ++frame)
+            timedFrame(device_.awaitFrame());
         tap({398, 236});
         report("title", paced(measuredFrames));
         reportMinimised();

@@ -65,6 +65,7 @@ bool Device::runFrame(double elapsed) {
         window_->swap();
         loader_.start(); // not before, so that nothing competes with the first picture
     }
+    engine_.textures.uploadOnePreloaded();
     return drew;
 }
 

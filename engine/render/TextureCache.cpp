@@ -31,6 +31,15 @@ void TextureCache::preload(const std::string& name) {
         preloading_.emplace(name, loader_.ahead([file = folder_ / name] { return decode(file); }));
 }
 
+void TextureCache::uploadOnePreloaded() {
+    for (const auto& [name, decoded] : preloading_) {
+        if (decoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            get(std::string(name)); // a copy, as the entry goes
+            return;
+        }
+    }
+}
+
 void TextureCache::remove(const std::string& name) {
     textures_.erase(name);
     preloading_.erase(name);

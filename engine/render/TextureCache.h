@@ -16,8 +16,9 @@ public:
     // Null if the file can't be read, which is logged the first time.
     Texture* get(const std::string& name);
 
-    // Starts decoding in the background, so that get() is instant.
+    // Starts decoding in the background. With a call of uploadOnePreloaded() in every frame, get() is soon instant.
     void preload(const std::string& name);
+    void uploadOnePreloaded();
 
     void remove(const std::string& name);
     void removeUnused();
