@@ -80,6 +80,8 @@ struct Transform {
     std::optional<Point> preimage(Point p) const;
     std::optional<Transform> inverse() const;
 
+    friend constexpr bool operator==(const Transform&, const Transform&) = default;
+
     // First `inner`, then `outer`.
     friend constexpr Transform operator*(const Transform& outer, const Transform& inner) {
         return {outer.direction(inner.xAxis), outer.direction(inner.yAxis), outer(inner.origin)};

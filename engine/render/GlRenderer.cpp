@@ -73,11 +73,15 @@ GLint pixels(float value) {
     return static_cast<GLint>(std::lround(value));
 }
 
+void setFilter(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 struct GlTexture final : Texture::DeviceCopy {
     explicit GlTexture(Texture& source) {
         glBindTexture(GL_TEXTURE_2D, texture.name());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        setFilter(GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         if (source.isTarget()) {
@@ -207,7 +211,8 @@ void GlRenderer::drawInto(Texture* base, Size basePixels, const Frame& frame) {
                  frame.vertices.data(), GL_STREAM_DRAW);
     Texture* aimedAt = base;
     Transform toPixels = pipeline_->aimAt(base, basePixels, frame.canvas);
-    clear(1);
+    if (frame.batches.empty() || !frame.batches.front().isBackdrop)
+        clear(1);
 
     GLint firstVertex = 0;
     for (const Batch& batch : frame.batches) {
@@ -223,6 +228,8 @@ void GlRenderer::drawInto(Texture* base, Size basePixels, const Frame& frame) {
         setEnabled(GL_SCISSOR_TEST, batch.clip != Rect::of(frame.canvas));
         setEnabled(GL_BLEND, batch.blends);
         glBindTexture(GL_TEXTURE_2D, onDevice(*batch.texture).texture.name());
+        // Pixel for pixel, filtering changes nothing, and costs a software renderer a third of the picture's time.
+        setFilter(batch.isBackdrop && basePixels == frame.canvas ? GL_NEAREST : GL_LINEAR);
         glDrawArrays(GL_TRIANGLES, firstVertex, static_cast<GLsizei>(batch.vertexCount));
         firstVertex += static_cast<GLint>(batch.vertexCount);
     }

@@ -19,7 +19,7 @@ void Painter::fan(Texture& texture, bool blends, std::size_t cornerCount, Vertex
         return;
     const auto continues = [&](const Batch& batch) {
         return batch.target.get() == target_ && batch.texture.get() == &texture && batch.clip == clip_ &&
-               batch.blends == blends;
+               batch.blends == blends && !batch.isBackdrop;
     };
     if (frame_.batches.empty() || !continues(frame_.batches.back()))
         frame_.batches.push_back({target_, &texture, clip_, blends});
@@ -40,9 +40,13 @@ void Painter::picture(Texture& texture, const Rect& area, const Transform& trans
     const std::array<Point, 4> box = area.corners();
     const bool whole = area == Rect::of(texture.size());
     const auto corners = whole ? std::span<const Point>(texture.coverage().outline) : box;
-    fan(texture, !texture.coverage().opaque || color.alpha != 255, corners.size(), [&](std::size_t i) {
+    const bool first = frame_.batches.empty();
+    const bool blends = !texture.coverage().opaque || color.alpha != 255;
+    fan(texture, blends, corners.size(), [&](std::size_t i) {
         return Vertex{transform(corners[i] - box[0]), texture.coordinatesOf(corners[i]), color};
     });
+    if (first && !blends && whole && transform == Transform{} && area == clip_ && area.size() == canvas())
+        frame_.batches.front().isBackdrop = true;
 }
 
 void Painter::picture(Texture& texture, const Transform& transform, Color color) {

@@ -20,6 +20,7 @@ struct Batch {
     Rect clip;
     bool blends = true;
     bool clearsTarget = false;
+    bool isBackdrop = false; // the frame starts with this opaque picture, which fits the canvas pixel for point
     std::size_t vertexCount = 0;
 
     friend bool operator==(const Batch&, const Batch&) = default;

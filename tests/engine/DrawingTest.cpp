@@ -129,6 +129,25 @@ TEST_F(DrawingTest, TheCanvasIsStretchedToTheSurfaceAndDrawnOnlyWhenItWouldLookD
     EXPECT_TRUE(engine().draw());
 }
 
+TEST_F(DrawingTest, ABackdropIsExactAtItsOwnSizeFilteredAtOthersAndLeavesBlackWhenSqueezed) {
+    engine().view = {{100, 100}, {100, 100}};
+    auto* backdrop = add<Sprite>(make<Texture>([] {
+        Image image(100, 100, white);
+        image.at(50, 49) = black;
+        return image;
+    }));
+    backdrop->setPosition({50, 50});
+    engine().draw();
+    EXPECT_EQ(onSurface(50, 50), black);
+    EXPECT_EQ(onSurface(51, 50), white);
+    engine().setSurfaceSize({200, 100});
+    engine().draw();
+    EXPECT_THAT(onSurface(102, 50), looksLike({191, 191, 191}));
+    stage()->setScale({1, 0.9f});
+    engine().draw();
+    EXPECT_EQ(onSurface(10, 0), black);
+}
+
 TEST_F(DrawingTest, ParticlesFlyFadeAndEndAsTheirFileSays) {
     savePng(Image(4, 4, white), scratch.path() / "dot.png");
     replaceFile(scratch.path() / "shot.plist", R"(<plist><array><dict>

@@ -41,7 +41,6 @@ protected:
     bool carries(const engine::Sprite& road, const engine::Image& picture, const MoveRule& rule) const {
         constexpr float halfTrack = 16;
         constexpr float forecourtRadius = 92;
-        const auto length = [](Point p) { return std::hypot(p.x, p.y); };
         const Point line = board::carSpot(rule.to) - board::carSpot(rule.from);
         const Point side = Point{-line.y, line.x} * (halfTrack / length(line));
         const auto isAsphalt = [&](Point point) {
@@ -138,7 +137,7 @@ TEST_P(EveryLevel, KeepsEveryDriveOnTheAsphaltAndFacingAlongIt) {
     for (const MoveRule& rule : level->levelData().moveRules) {
         const Point line = board::carSpot(rule.to) - board::carSpot(rule.from);
         const Point nose = engine::Transform::place({}, {}, {1, 1}, rule.facing)({0, -1});
-        const float cosine = (nose.x * line.x + nose.y * line.y) / std::hypot(line.x, line.y);
+        const float cosine = dot(nose, line) / length(line);
         SCOPED_TRACE(testing::Message() << static_cast<int>(rule.from) << " to " << static_cast<int>(rule.to));
         EXPECT_TRUE(roadOf.contains(&rule));
         EXPECT_GT(cosine, std::cos(engine::radians(15)));

@@ -38,10 +38,7 @@ TEST_F(ScreensTest, TheTitleAssemblesInASecondAndKeepsMoving) {
     present(HelloWorld::scene());
     EXPECT_EQ(centreOf(showing("maintitle.png")), (Point{1500, 700}));
     pass(1);
-    const auto isAt = [&](const char* file, Point place) {
-        const Point offset = centreOf(showing(file)) - place;
-        return std::hypot(offset.x, offset.y) < 0.01f;
-    };
+    const auto isAt = [&](const char* file, Point place) { return length(centreOf(showing(file)) - place) < 0.01f; };
     EXPECT_TRUE(isAt("maintitle.png", {384, 700}));
     EXPECT_TRUE(isAt("mainsoundon.png", {650, 300}));
     EXPECT_TRUE(isAt("mainHelp.png", {520, 150}));
