@@ -18,6 +18,7 @@ Engine::Engine(Host& host, Renderer& renderer, Audio& audio, Loader& loader, con
 }
 
 Engine::~Engine() {
+    finishFrame();
     Object::releaseFrameReferences();
     currentEngine = nullptr;
 }
@@ -76,6 +77,10 @@ bool Engine::draw() {
     shown_ = painter_.frame();
     renderer_.draw(shown_, view.surface);
     return true;
+}
+
+void Engine::finishFrame() {
+    host.settings().carryOutFlush();
 }
 
 Image Engine::snapshot(const Node& node) {

@@ -38,9 +38,14 @@ public:
     // The drawing context is a new one.
     void restoreSurface();
 
-    // A frame: advance(), then draw(), which does nothing and says so if the surface already shows this picture.
+    // A frame: advance(), then draw(), which does nothing and says so if the surface already shows this picture, then
+    // finishFrame().
     void advance(double elapsed);
     bool draw();
+
+    // Once the frame's picture is on screen: writes the settings, if the frame asked for that. The engine's end does
+    // the same, so that nothing asked for is lost.
+    void finishFrame();
 
     // The node and its descendants on a black canvas, whatever the transforms of its ancestors.
     Image snapshot(const Node& node);

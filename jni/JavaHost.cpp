@@ -28,6 +28,6 @@ void JavaHost::write(const std::string& key, const std::string& value) {
     java::call({preferences, "set", "(Ljava/lang/String;Ljava/lang/String;)V"}, {key.c_str(), value.c_str()});
 }
 
-void JavaHost::flush() {
+void JavaHost::save() {
     java::call({preferences, "flush", "()V"});
 }

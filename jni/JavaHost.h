@@ -15,7 +15,7 @@ public:
 private:
     std::optional<std::string> read(const std::string& key) override;
     void write(const std::string& key, const std::string& value) override;
-    void flush() override;
+    void save() override;
 
     engine::Path directory_;
 };

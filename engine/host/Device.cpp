@@ -66,6 +66,7 @@ bool Device::runFrame(double elapsed) {
         loader_.start(); // not before, so that nothing competes with the first picture
     }
     engine_.textures.uploadOnePreloaded();
+    engine_.finishFrame();
     return drew;
 }
 

@@ -15,7 +15,7 @@ FileSettings::Values FileSettings::parse(std::string_view xml) {
     return values;
 }
 
-void FileSettings::flush() {
+void FileSettings::save() {
     if (!unsaved_)
         return;
     pugi::xml_document document;

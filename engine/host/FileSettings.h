@@ -14,13 +14,12 @@ public:
 
     explicit FileSettings(Path file) : file_(std::move(file)), values_(parse(readFile(file_).value_or(""))) {}
 
-    void flush() override;
-
     static Values parse(std::string_view xml);
 
 private:
     std::optional<std::string> read(const std::string& key) override;
     void write(const std::string& key, const std::string& value) override;
+    void save() override;
 
     Path file_;
     Values values_;

@@ -26,6 +26,12 @@ protected:
         setrlimit(RLIMIT_FSIZE, &before);
     }
 
+    // As the engine does after a frame.
+    static void flushNow(Settings& settings) {
+        settings.flush();
+        settings.carryOutFlush();
+    }
+
     Path file = scratch.path() / "new folder" / "settings.xml";
 };
 
@@ -33,13 +39,33 @@ TEST_F(FilesTest, SettingsComeBackExactlyOnceFlushed) {
     FileSettings settings(file);
     settings.setFloat("ratio", 0.92f);
     settings.setBool("<odd & \"key\">", true);
-    settings.flush();
+    flushNow(settings);
     settings.setBool("unflushed", true);
 
     FileSettings again(file);
     EXPECT_EQ(again.getFloat("ratio"), 0.92f);
     EXPECT_TRUE(again.getBool("<odd & \"key\">"));
     EXPECT_FALSE(again.getBool("unflushed"));
+}
+
+TEST_F(FilesTest, AFlushIsWrittenOnceAfterItsFrameAndAtTheEngineEnd) {
+    Settings& settings = host.store;
+    for (const char* key : {"one", "two"}) {
+        settings.setBool(key, true);
+        settings.flush();
+        EXPECT_TRUE(settings.getBool(key));
+    }
+    EXPECT_EQ(host.store.saves, 0);
+    pass(0);
+    pass(0);
+    EXPECT_EQ(host.store.saves, 1);
+    EXPECT_EQ(host.store.flushed, host.store.values);
+
+    settings.setBool("three", true);
+    settings.flush();
+    restart();
+    EXPECT_EQ(host.store.saves, 2);
+    EXPECT_TRUE(host.store.flushed.contains("three"));
 }
 
 TEST_F(FilesTest, DamagedSettingsReadAsEmpty) {
@@ -53,14 +79,14 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndOneLine) {
     replaceFile(file, "old");
     FileSettings settings(file);
     settings.setBool("flag", true);
-    withoutRoom([&] { settings.flush(); });
+    withoutRoom([&] { flushNow(settings); });
     EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("settings.xml")));
     withoutRoom([&] { EXPECT_FALSE(savePng(Image(8, 8), file)); });
     EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("settings.xml")));
 
     EXPECT_EQ(readFile(file), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1) << "no draft is left";
-    settings.flush();
+    flushNow(settings);
     EXPECT_TRUE(FileSettings(file).getBool("flag"));
 }
 

@@ -24,6 +24,7 @@ TEST_F(ShellTest, TheFirstSurfaceLaunchesAndLaterOnesOnlyRestore) {
     EXPECT_TRUE(isOn<SplashActivity>());
     EXPECT_EQ(engine::windowSize(), (engine::Size{768, 1024}));
     EXPECT_THAT(host.store.flushed, ElementsAre(Pair("Ad_Gravity_Bottom", "true"), Pair("Scale_Ratio", "1")));
+    EXPECT_EQ(host.store.saves, 1);
     EXPECT_THAT(
         takeCalls(),
         ElementsAre(testing::MatchesRegex(R"(setTrackerWithTrackingId\([A-Z]{2}-[0-9]{8}-[0-9]\))"), "hideMore"));

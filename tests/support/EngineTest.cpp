@@ -31,6 +31,7 @@ void EngineTest::restart(const engine::Path& assets) {
 void EngineTest::pass(double seconds, double step) {
     do {
         engine_->advance(std::min(seconds, step));
+        engine_->finishFrame();
         seconds -= step;
     } while (seconds > 1e-9);
 }

@@ -13,15 +13,18 @@ using Lines = std::vector<std::string>;
 
 class MemorySettings final : public engine::Settings {
 public:
-    void flush() override { flushed = values; }
-
     std::map<std::string, std::string> values, flushed;
+    int saves = 0;
 
 private:
     std::optional<std::string> read(const std::string& key) override {
         return values.contains(key) ? std::optional(values[key]) : std::nullopt;
     }
     void write(const std::string& key, const std::string& value) override { values[key] = value; }
+    void save() override {
+        flushed = values;
+        ++saves;
+    }
 };
 
 class RecordingHost final : public engine::Host {
