@@ -48,12 +48,10 @@ AlertView::AlertView(const char* title, const char* message, const char* caption
 
 void AlertView::addBackground() {
     MenuItem* item = makeButton("alertbg.png", "alertbg.png", [this](MenuItem&) { blank(); });
-    if (item->texture()) {
-        const engine::Size window = engine::windowSize();
-        item->setScale({window.width / item->size().width, window.height / item->size().height});
-    }
-    // The alert's own origin is already the window's centre.
-    auto* menu = addedTo(this, engine::make<engine::Menu>(std::array{item}), {0, 0});
+    item->setPosition(engine::windowSize().centre());
+    // Each of the alert, the menu and the item is a window's centre from its parent's origin, so the dimmed picture
+    // lies beyond the window's top right corner, and touches beside the body reach what is beneath.
+    auto* menu = addedTo(this, engine::make<engine::Menu>(std::array{item}));
     menu->setTint({0, 0, 0});
     menu->setOpacity(0);
     menu->timeline().run(QelFadeTo::applyFade(0.1f, 150));

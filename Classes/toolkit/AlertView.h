@@ -2,7 +2,7 @@
 
 #include "engine/scene/Layer.h"
 
-// A question with two buttons, over a dimmed window. The first button to be pressed calls its selector on the target
+// A question with two buttons. The first button to be pressed calls its selector on the target
 // in the next frame, with the target itself as the argument; then the alert removes itself.
 class AlertView : public engine::Layer {
 public:
@@ -24,7 +24,7 @@ public:
     void button2Callback(engine::Object* /*sender*/) { answer(button2Selector); }
     void cleanUpCallback() { removeFromParent(); }
 
-    // For a tap on the background, which is a button only to keep touches from what lies beneath.
+    // For a tap on the dimmed background, which lies outside the window.
     void blank() {}
 
 private:

@@ -71,21 +71,25 @@ TEST_F(AlertViewTest, StillAnswersWithoutItsPictures) {
 
 using AlertBackgroundTest = GlTest;
 
-TEST_F(AlertBackgroundTest, DimsTheWholeWindowAndKeepsTouchesFromTheMenusBeneath) {
-    bool reached = false;
-    add<Menu>(std::array{
-        make<MenuItem>(MenuItem::Pictures{plainTexture(768, 1024), {}, {}}, [&](MenuItem&) { reached = true; })});
+TEST_F(AlertBackgroundTest, LiesBeyondTheWindowSoThatTouchesBesideTheBodyReachTheMenusBeneath) {
+    int reached = 0;
+    add<Menu>(
+        std::array{make<MenuItem>(MenuItem::Pictures{plainTexture(768, 1024), {}, {}}, [&](MenuItem&) { ++reached; })});
     auto* asker = add<Asker>();
     asker->ask();
-    EXPECT_THAT(at(look(), {0, 0}), looksLike({255, 255, 255}));
     pass(0.1);
+    const Sprite* background = showing("alertbg.png");
+    EXPECT_EQ(centreOf(background), (Point{384 * 3, 512 * 3}));
+    EXPECT_EQ(background->scale(), (Point{1, 1}));
+    EXPECT_EQ(background->opacity(), 150);
+
     const Image image = look();
     for (const Point corner : {Point{0, 0}, {767, 0}, {0, 1023}, {767, 1023}}) {
-        EXPECT_THAT(at(image, corner), looksLike({105, 105, 105}));
+        EXPECT_THAT(at(image, corner), looksLike({255, 255, 255}));
         tap(corner);
     }
+    EXPECT_EQ(reached, 4);
     pass(frameTime);
-    EXPECT_FALSE(reached);
     EXPECT_NE(first<AlertView>(), nullptr);
     EXPECT_THAT(asker->answers, ElementsAre());
 }
