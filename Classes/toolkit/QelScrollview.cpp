@@ -190,9 +190,13 @@ Point QelScroll::endPosition() const {
     return isRow() ? Point{engine::windowSize().width - halfWidth, origin.y} : Point{origin.x, halfHeight};
 }
 
+// The bounds are rounded as floats before the point is compared with them, which can leave out a point that is less
+// than `reach` items from the middle line.
 bool QelScroll::inBand(Point point, float reach) const {
-    return isRow() ? std::abs(point.y - origin.y) < itemHeight * reach
-                   : std::abs(point.x - origin.x) < itemWidth * reach;
+    const float middle = isRow() ? origin.y : origin.x;
+    const float halfBand = (isRow() ? itemHeight : itemWidth) * reach;
+    const float across = isRow() ? point.y : point.x;
+    return middle - halfBand < across && across < middle + halfBand;
 }
 
 bool QelScroll::steersFrom(Point point, float reach) const {

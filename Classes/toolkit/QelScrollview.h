@@ -104,7 +104,7 @@ private:
     engine::Point startPosition() const;
     engine::Point endPosition() const;
 
-    // Whether a point is less than `reach` items away from the strip's middle line.
+    // Whether a point lies strictly within `reach` items either side of the strip's middle line.
     bool inBand(engine::Point point, float reach) const;
     bool steersFrom(engine::Point point, float reach) const;
 

@@ -58,13 +58,14 @@ TEST_F(ScrollingMenuTest, BothReportCallBacksWithoutATouch) {
 // Items of 100 by 80 with gaps of 20, through (300, 500). Twenty make a row of 2400 and a column of 2000.
 class ScrollTest : public ButtonsTest {
 protected:
-    QelScroll* scroller(SlideDirection1 direction, int count = 20, bool useRequireMenu = true) {
+    QelScroll* scroller(SlideDirection1 direction, int count = 20, bool useRequireMenu = true,
+                        Point position = {300, 500}, int itemWidth = 100, int itemHeight = 80) {
         auto* array = make<Array>();
         for (int i = 0; i < count; ++i) {
-            items.push_back(button(static_cast<char>('A' + i % 26), {}, 100, 80));
+            items.push_back(button(static_cast<char>('A' + i % 26), {}, itemWidth, itemHeight));
             array->add(items.back());
         }
-        return addedTo(stage(), QelScroll::create(array, 20, {300, 500}, direction, useRequireMenu));
+        return addedTo(stage(), QelScroll::create(array, 20, position, direction, useRequireMenu));
     }
 
     Point strip() { return first<Menu>()->position(); }
@@ -131,6 +132,51 @@ TEST_F(ScrollTest, AColumnDoesTheSameButOnlyInsideTheList) {
     column->moveToPreviousPage();
     pass(0.1);
     EXPECT_EQ(strip().y, 24);
+}
+
+// Items of 60 points about a middle line at 100.4. Rounded, the upper bounds of the bands lie less than half an item
+// and a whole item above that line, and a touch on either is outside all the same.
+TEST_F(ScrollTest, TheBandLeavesOutItsRoundedBoundsWhetherATouchBeginsMovesOrEnds) {
+    constexpr float middle = 100.4f;
+    const float dragBound = middle + 30;
+    const float flingBound = middle + 60;
+    ASSERT_LT(dragBound - middle, 30);
+    ASSERT_LT(flingBound - middle, 60);
+    const float justInside = std::nextafter(dragBound, 0.f);
+    constexpr float farOut = 1000;
+    struct Case {
+        float pressed, moved, lifted; // across the strip
+        int steps;                    // along it, each as long as the last move
+    };
+    const std::vector<Case> cases{
+        {dragBound, middle, farOut, 0}, // began on the bound
+        {justInside, justInside, farOut, 1},
+        {middle, dragBound, farOut, 0}, // moved onto it
+        {middle, justInside, farOut, 1},
+        {middle, middle, flingBound, 1}, // lifted on the wider bound of a fling
+        {middle, middle, std::nextafter(flingBound, 0.f), 1 + 3},
+    };
+    for (const SlideDirection1 direction : {ScrollRow, ScrollColumn}) {
+        const bool row = direction == ScrollRow;
+        QelScroll* scroll = scroller(direction, 20, true, {middle, middle}, 60, 60);
+        const auto at = [row](float along, float across) { return row ? Point{along, across} : Point{across, along}; };
+        const float start = row ? 600 : 500; // a column only scrolls from 230 to 900
+        const float step = row ? -12 : 12;
+        for (const Case& touch : cases) {
+            SCOPED_TRACE(testing::Message() << (row ? "row, " : "column, ") << touch.pressed << ", " << touch.moved
+                                            << ", " << touch.lifted);
+            scroll->resetPosition();
+            pass(frameTime);
+            const Point before = strip();
+            press(at(start, touch.pressed));
+            drag(at(start + step, touch.moved));
+            lift(at(start + step, touch.lifted));
+            pass(0.2);
+            EXPECT_EQ(strip() - before, at(static_cast<float>(touch.steps) * step, 0));
+        }
+        scroll->removeFromParent();
+        items.clear();
+    }
 }
 
 TEST_F(ScrollTest, ARowShorterThanTheWindowChangesEndsAtEachRelease) {
