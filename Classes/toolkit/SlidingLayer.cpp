@@ -117,8 +117,10 @@ void SlidingLayer::touchEnded(const engine::Touch& touch) {
         TAG_IS_TOUCH_ENABLED = 1;
 }
 
+// Not a number is not near 0 either, so it comes back as it is.
 float SlidingLayer::round(float value) {
-    if (value == 0 || std::abs(value) >= 0.1)
+    const bool nearZero = value != 0 && std::abs(value) < 0.1;
+    if (!nearZero)
         return value;
     edgeState = Edge::none;
     return 0;

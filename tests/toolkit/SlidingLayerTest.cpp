@@ -85,6 +85,16 @@ TEST_F(SlidingLayerTest, PublishesWhereItWasTouchedAndWhetherThatWasATap) {
     }
 }
 
+TEST_F(SlidingLayerTest, RoundsOnlySpeedsStrictlyWithinATenthOfZeroToZero) {
+    SlidingLayer* layer = slider(SlideVertically, {500, 1000});
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const std::vector<std::pair<float, float>> cases{
+        {0.099999994f, 0}, {-0.05f, 0}, {1e-30f, 0}, {0.1f, 0.1f}, {-0.1f, -0.1f}, {-infinity, -infinity}, {0, 0}};
+    for (const auto& [given, result] : cases)
+        EXPECT_EQ(layer->round(given), result) << given;
+    EXPECT_TRUE(std::isnan(layer->round(NAN)));
+}
+
 TEST_F(SlidingLayerTest, StacksRowsFromTheTopAndGrowsToHoldThem) {
     SlidingLayer* layer = slider(SlideVertically, {500, 200});
     for (const Alignment alignment : {AlignCentre, AlignLeft, AlignRight, AlignTop, AlignBottom})
