@@ -20,7 +20,7 @@ struct QelEaseBackOut {
 
 struct QelEaseBackInOut {
     static engine::Action* applyAction(engine::Action* action) {
-        return engine::actions::eased(action, engine::easing::inOut(engine::easing::back));
+        return engine::actions::eased(action, engine::easing::backInOut);
     }
 };
 

@@ -14,10 +14,15 @@ inline auto power(float rate) {
     return [rate](float t) { return std::pow(t, rate); };
 }
 
-// Pulls back by a tenth before it goes.
+// Pulls back before it goes: by a tenth of the way with the default pull.
+inline auto pulledBack(float pull) {
+    return [pull](float t) { return t * t * ((pull + 1) * t - pull); };
+}
+
+inline constexpr float defaultPull = 1.70158f;
+
 inline float back(float t) {
-    constexpr float pull = 1.70158f;
-    return t * t * ((pull + 1) * t - pull);
+    return pulledBack(defaultPull)(t);
 }
 
 inline constexpr float defaultElasticPeriod = 0.3f;
@@ -45,6 +50,11 @@ auto out(Curve in) {
 template <class Curve>
 auto inOut(Curve in) {
     return [in](float t) { return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2; };
+}
+
+// Each half pulls back harder than back() does, so that it too goes back by a tenth of the whole way.
+inline float backInOut(float t) {
+    return inOut(pulledBack(defaultPull * 1.525f))(t);
 }
 
 } // namespace engine::easing

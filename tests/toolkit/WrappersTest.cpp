@@ -67,7 +67,7 @@ TEST_F(WrappersTest, EachEasingHasItsOwnCurveAndEndsExactly) {
     const std::vector<Case> cases{
         {QelEaseBackIn::applyAction(move()), -0.064f, 0.183f},
         {QelEaseBackOut::applyAction(move()), 0.817f, 1.064f},
-        {QelEaseBackInOut::applyAction(move()), -0.044f, 1.044f},
+        {QelEaseBackInOut::applyAction(move()), -0.0997f, 1.0997f},
         {QelEaseIn::applyEaseIn(move(), 2), 0.0625f, 0.5625f},
         {QelEaseOut::applyEaseOut(move(), 2), 0.4375f, 0.9375f},
         {QelEaseInOut::applyEaseInOut(move(), 3), 0.0625f, 0.9375f},
