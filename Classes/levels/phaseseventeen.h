@@ -28,6 +28,7 @@ public:
             //     there: turn, driveZ                                            back: turn, driveZ
             {A, B, Way( 180, 2).except(blue, 3).except(red, 4).except(orange, 4), Way(   0, 2).except(red, 4)},
             {A, C, Way(-150, 3),                                                  Way(  30, 3)},
+            // Blue too: at 6 it would drive from A to E under the picture of this road, which stands at 7.
             {A, E, Way( -90, 7),                                                  Way(  90, 7)},
             {B, D, Way( -90, 7),                                                  Way(  90, 7)},
             {B, H, Way( -30, 6),                                                  Way( 150, 6)},
