@@ -17,10 +17,11 @@ struct Target : QelImage {
     void withData(Node* /*node*/, void* data) { calls.push_back(*static_cast<std::string*>(data)); }
     void withObject(Object* object) { calls.push_back(std::to_string(static_cast<Node*>(object)->tag())); }
     void tick(float /*elapsed*/) { ++ticks; }
+    void tock(float /*elapsed*/) { ++tocks; }
     void update(float elapsed) override { updated += elapsed; }
 
     Lines calls;
-    int ticks = 0;
+    int ticks = 0, tocks = 0;
     float updated = 0;
 };
 
@@ -125,6 +126,67 @@ TEST_F(WrappersTest, TimersRepeatAfterTheirDelayAndStandStillWhilePaused) {
     pass(5);
     EXPECT_EQ(target->ticks, 3);
     EXPECT_NEAR(target->updated, 1.5, 1e-4);
+}
+
+TEST_F(WrappersTest, AOneShotCallKeepsItsDelayAndTimersRunUntilTheyAreUnscheduled) {
+    auto* target = add<Target>();
+    QelTimer::QelScheduleOnce(target, &Target::tock, 0.5f);
+    pass(0.3);
+    QelTimer::QelScheduleOnce(target, &Target::tock, 0.5f);
+    pass(0.25);
+    EXPECT_EQ(target->tocks, 1);
+    pass(2);
+    EXPECT_EQ(target->tocks, 1);
+
+    QelTimer::QelSchedule(target, &Target::tick, 0.25f);
+    pass(1.1);
+    EXPECT_EQ(target->ticks, 4);
+    QelTimer::QelUnschedule(target, &Target::tick);
+    pass(1);
+    EXPECT_EQ(target->ticks, 4);
+
+    QelTimer::QelSchedule(target, &Target::tick);
+    QelTimer::QelSchedule(target, &Target::tock, 0.1f);
+    pass(0.5);
+    EXPECT_EQ(std::pair(target->ticks, target->tocks), std::pair(4 + 30, 1 + 5));
+    QelTimer::QelUnscheduleAllSelectors(target);
+    pass(1);
+    EXPECT_EQ(std::pair(target->ticks, target->tocks), std::pair(4 + 30, 1 + 5));
+
+    QelTimer::QelUpdate(target, 0.25f);
+    EXPECT_EQ(target->updated, 0.25f) << "at once, though no per-frame call is scheduled";
+}
+
+TEST_F(WrappersTest, APushedSceneKeepsTheOneBelowWaitingUntilItIsPoppedAndPausingStopsTime) {
+    const engine::Ref<engine::Scene> root = stage();
+    auto* clock = add<Target>();
+    QelTimer::QelSchedule(clock, &Target::tick);
+    QelNavigation::pushView(engine::make<engine::Scene>());
+    pass(0.5);
+    EXPECT_NE(stage(), root.get());
+    EXPECT_EQ(clock->ticks, 0);
+    QelNavigation::popView();
+    pass(0.5);
+    EXPECT_EQ(stage(), root.get());
+    EXPECT_EQ(clock->ticks, 30);
+
+    QelNavigation::pushView(engine::make<engine::Scene>());
+    QelNavigation::pushView(engine::make<engine::Scene>());
+    pass(frameTime);
+    QelNavigation::popToRootView();
+    pass(frameTime);
+    EXPECT_EQ(stage(), root.get());
+    EXPECT_EQ(clock->ticks, 31);
+
+    QelNavigation::pause();
+    pass(1);
+    EXPECT_EQ(clock->ticks, 31);
+    QelNavigation::resume();
+    pass(frameTime);
+    EXPECT_EQ(clock->ticks, 32);
+    EXPECT_FALSE(engine().director.ended());
+    QelNavigation::end();
+    EXPECT_TRUE(engine().director.ended());
 }
 
 TEST_F(WrappersTest, AKindOfTransitionThatDoesNotExistPresentsNothing) {
