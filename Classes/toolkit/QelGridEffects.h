@@ -59,6 +59,7 @@ struct QelLiquid : QelGridEffect {
     }
 };
 
+// The first flag moves the picture sideways, the second up and down.
 struct QelWaves : QelGridEffect {
     static engine::Action* applyWaves(float duration, int columns, int rows, unsigned waves, float amplitude,
                                       bool horizontal, bool vertical) {

@@ -132,6 +132,28 @@ TEST_F(GridEffectsTest, EachSurvivesAbsurdArgumentsAndAnEasingThatOvershoots) {
     EXPECT_TRUE(alike(after(1, QelFadeOutUpTiles::applyFadeOutUpTiles(1, 0, -1)), black));
 }
 
+// In the chart red tells where a pixel came from across, and green where it came from up or down.
+TEST_F(GridEffectsTest, WavesMoveThePictureSidewaysForTheFirstFlagAndUpAndDownForTheSecond) {
+    for (const auto& [horizontal, vertical] : {std::pair{true, false}, {false, true}, {true, true}, {false, false}}) {
+        SCOPED_TRACE(testing::Message() << horizontal << vertical);
+        const Image image = after(0.4, QelWaves::applyWaves(1, 6, 8, 2, 4, horizontal, vertical));
+        bool movedSideways = false;
+        bool movedUpOrDown = false;
+        constexpr int margin = 6; // more than the amplitude
+        for (int y = margin; y < static_cast<int>(place.height) - margin; ++y) {
+            for (int x = margin; x < static_cast<int>(place.width) - margin; ++x) {
+                const Point point{place.x + static_cast<float>(x), place.y + static_cast<float>(y)};
+                const Color now = at(image, point);
+                const Color before = at(plain, point);
+                movedSideways = movedSideways || std::abs(now.red - before.red) > 1;
+                movedUpOrDown = movedUpOrDown || std::abs(now.green - before.green) > 1;
+            }
+        }
+        EXPECT_EQ(movedSideways, horizontal);
+        EXPECT_EQ(movedUpOrDown, vertical);
+    }
+}
+
 TEST_F(GridEffectsTest, AFlipHasPerspectiveAndEndsOnTheMirrorImageInPlace) {
     const Image turning = after(0.25, QelFlipX3D::applyFlipX3D(1));
     const auto heightAt = [&](int x) {
