@@ -13,7 +13,8 @@ public:
     TextureCache(Path folder, Loader& loader, Renderer& renderer)
         : folder_(std::move(folder)), loader_(loader), renderer_(renderer) {}
 
-    // Null if the file can't be read, which is logged the first time.
+    // Null if the file can't be read. That is logged once for each name, not at every call, and again only after the
+    // name has been removed from the cache.
     Texture* get(const std::string& name);
 
     // Starts decoding in the background. With a call of uploadOnePreloaded() in every frame, get() is soon instant.

@@ -90,6 +90,22 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndOneLine) {
     EXPECT_TRUE(FileSettings(file).getBool("flag"));
 }
 
+TEST_F(FilesTest, APictureThatCannotBeReadIsNullEachTimeAndLoggedOnceUntilItIsRemoved) {
+    replaceFile(scratch.path() / "damaged.png", "\x89PNG");
+    restart(scratch.path());
+    textures().preload("damaged.png");
+    for (const char* name : {"absent.png", "damaged.png"}) {
+        EXPECT_EQ(textures().get(name), nullptr);
+        EXPECT_EQ(textures().get(name), nullptr);
+        EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(name)));
+    }
+    textures().remove("absent.png");
+    textures().removeUnused();
+    for (const char* name : {"absent.png", "damaged.png"})
+        EXPECT_EQ(textures().get(name), nullptr);
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("absent.png"), HasSubstr("damaged.png")));
+}
+
 TEST(EmitterTest, RefusesWhatItCouldNotShow) {
     const auto parses = [](const std::string& entry) {
         return parseEmitters("<plist><array><dict><key>picture</key><string>a.png</string>" + entry +
