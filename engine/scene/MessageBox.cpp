@@ -31,7 +31,7 @@ Image roundedCard(Size size) {
 
 class Card final : public Layer {
 public:
-    Card(const std::string& text, const std::string& title) {
+    Card(const std::string& text, const std::string& title) : text_(text), title_(title) {
         const float width = windowSize().width - 2 * margin;
         const int textWidth = static_cast<int>(width - 2 * margin);
         auto* heading = make<Label>(title, TextStyle{"", 32, textWidth});
@@ -54,6 +54,8 @@ public:
         slideTo(windowSize().height - margin - size().height, easing::out(easing::back));
         timeline().schedule(&Card::close, Timing::once(readingTime));
     }
+
+    bool says(const std::string& text, const std::string& title) const { return text == text_ && title == title_; }
 
     std::optional<ClaimRule> claimRule() const override { return ClaimRule{.priority = -1000, .swallows = true}; }
 
@@ -81,11 +83,22 @@ private:
         if (!cards.empty())
             static_cast<Card&>(*cards.front()).open();
     }
+
+    std::string text_, title_;
 };
+
+// The first card is the one on show; the others wait.
+bool isWaiting(const std::string& text, const std::string& title) {
+    const auto& cards = director().overlay().children();
+    const auto says = [&](const Ref<Node>& card) { return static_cast<const Card&>(*card).says(text, title); };
+    return cards.size() > 1 && std::any_of(std::next(cards.begin()), cards.end(), says);
+}
 
 } // namespace
 
 void showMessageBox(const std::string& text, const std::string& title) {
+    if (isWaiting(text, title))
+        return;
     logDebug("Message box: %s: %s", title.c_str(), text.c_str());
     Node& overlay = director().overlay();
     auto* card = make<Card>(text, title);

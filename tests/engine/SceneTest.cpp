@@ -194,4 +194,13 @@ TEST_F(SceneTest, MessageBoxesTakeTurnsAndKeepOnlyTheirOwnTouches) {
     EXPECT_THAT(director().overlay().children(), IsEmpty());
 }
 
+TEST_F(SceneTest, AMessageThatIsAlreadyWaitingIsNotQueuedAgain) {
+    for (const char* text : {"first", "second", "second", "first", "second", "first"})
+        showMessageBox(text, "title");
+    showMessageBox("second", "another title");
+    EXPECT_THAT(log.takeDebug(), ElementsAre("Message box: title: first", "Message box: title: second",
+                                             "Message box: title: first", "Message box: another title: second"));
+    EXPECT_EQ(director().overlay().children().size(), 4u);
+}
+
 } // namespace
