@@ -11,9 +11,10 @@
 
 namespace {
 
+// The message and the store's flag wait apart: a flood of reports then leaves one of each message, and the latest flag.
 void reportVideoAd(const char* message, bool available) {
-    engine::postToGameThread([=] {
-        engine::showMessageBox(message, message);
+    engine::postToGameThread(message, [message] { engine::showMessageBox(message, message); });
+    engine::postToGameThread(videoAdAvailableKey, [available] {
         engine::host().settings().setBool(videoAdAvailableKey, available);
         engine::host().settings().flush();
     });
@@ -24,7 +25,7 @@ void reportVideoAd(const char* message, bool available) {
 void AndroidJNI::ScaleMyView(const char* percentText) {
     const long long percent =
         std::clamp<long long>(std::strtoll(percentText ? percentText : "", nullptr, 10), INT_MIN, INT_MAX);
-    engine::postToGameThread([percent] {
+    engine::postToGameThread("ScaleMyView", [percent] {
         ScalePixels = static_cast<float>(percent + 1);
         demoClass::ScaleMyView_Global();
         engine::logDebug("%d View Scale", static_cast<int>(percent));
@@ -40,5 +41,5 @@ void AndroidJNI::AdColonyVideoShown() {
 }
 
 void AndroidJNI::saveShareCallback() {
-    engine::postToGameThread([] { engine::logDebug("Sharing Done"); });
+    engine::postToGameThread("saveShareCallback", [] { engine::logDebug("Sharing Done"); });
 }

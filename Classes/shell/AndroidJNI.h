@@ -3,7 +3,8 @@
 #include "engine/host/Host.h"
 
 // The native half of the Java part's bridge class. Any thread may make these call-backs, at any time; each takes
-// effect on the game thread before its next frame.
+// effect on the game thread before its next frame. Of those that come faster than frames, only the latest squeeze and
+// the latest video-ad report to the store take effect, and each message once.
 class AndroidJNI {
 public:
     AndroidJNI() = delete;

@@ -6,24 +6,30 @@
 namespace engine {
 namespace {
 
+struct Posted {
+    std::string key;
+    std::function<void()> call;
+};
+
 std::mutex mailboxMutex;
-std::vector<std::function<void()>> mailbox;
+std::vector<Posted> mailbox;
 
 } // namespace
 
-void postToGameThread(std::function<void()> call) {
+void postToGameThread(std::string key, std::function<void()> call) {
     const std::scoped_lock lock(mailboxMutex);
-    mailbox.push_back(std::move(call));
+    std::erase_if(mailbox, [&](const Posted& waiting) { return waiting.key == key; });
+    mailbox.push_back({std::move(key), std::move(call)});
 }
 
 void runPostedCalls() {
-    std::vector<std::function<void()>> calls;
+    std::vector<Posted> posted;
     {
         const std::scoped_lock lock(mailboxMutex);
-        calls.swap(mailbox);
+        posted.swap(mailbox);
     }
-    for (const auto& call : calls)
-        call();
+    for (const Posted& each : posted)
+        each.call();
 }
 
 } // namespace engine

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace engine {
 
-// Has `call` run on the game thread, in the order of posting, before its next frame. Any thread may post, also
-// before there is an engine.
-void postToGameThread(std::function<void()> call);
+// Has `call` run on the game thread before its next frame. Any thread may post, also before there is an engine.
+// A call replaces the one of the same key that still waits, and runs in the place of the latest: so the calls that run
+// are the last of each key, in the order in which they were posted, and however often other threads post, no more
+// than one call of each key waits.
+void postToGameThread(std::string key, std::function<void()> call);
 
 void runPostedCalls();
 

@@ -123,4 +123,63 @@ TEST_F(ShellTest, CallBacksFromOtherThreadsTakeEffectOnTheGameThreadInOrder) {
                                    "Message box: AdColony Video Compelte: AdColony Video Compelte", "Sharing Done"));
 }
 
+TEST_F(ShellTest, WaitingCallBacksLeaveTheLatestOfEachInTheOrderOfTheLatest) {
+    launch();
+    const int saves = host.store.saves;
+    for (int report = 0; report < 1000; ++report) {
+        AndroidJNI::ScaleMyView(std::to_string(report).c_str());
+        AndroidJNI::isAdColonyAdAvailable();
+        AndroidJNI::AdColonyVideoShown();
+        AndroidJNI::saveShareCallback();
+    }
+    AndroidJNI::isAdColonyAdAvailable();
+    AndroidJNI::ScaleMyView("90");
+    pass(0);
+
+    Lines lines = log.takeDebug();
+    std::erase_if(lines, [](const std::string& line) { return line.starts_with("Scale"); });
+    EXPECT_THAT(lines, ElementsAre("Message box: AdColony Video Compelte: AdColony Video Compelte", "Sharing Done",
+                                   "Message box: AdColony ad Available: AdColony ad Available", "90 View Scale"));
+    EXPECT_EQ(host.store.saves, saves + 1);
+    EXPECT_EQ(host.store.flushed.at("isAdColonyAdAvailable"), "true");
+    EXPECT_EQ(host.store.flushed.at("Scale_Ratio"), "0.92");
+}
+
+// Under the thread sanitizer too.
+TEST_F(ShellTest, AFloodFromOtherThreadsStaysBoundedAndTheLastSqueezeWins) {
+    constexpr int reporters = 4;
+    launch();
+    const int saves = host.store.saves;
+    std::atomic<int> reporting = reporters;
+    std::vector<std::jthread> threads;
+    threads.reserve(reporters);
+    for (int thread = 0; thread < reporters; ++thread) {
+        threads.emplace_back([&] {
+            for (int report = 0; report < 5000; ++report) {
+                AndroidJNI::ScaleMyView(std::to_string(report % 50).c_str());
+                AndroidJNI::isAdColonyAdAvailable();
+                AndroidJNI::AdColonyVideoShown();
+                AndroidJNI::saveShareCallback();
+            }
+            AndroidJNI::ScaleMyView("3");
+            AndroidJNI::ScaleMyView("90");
+            --reporting;
+        });
+    }
+    int frames = 1;
+    for (; reporting > 0; ++frames) {
+        pass(frameTime);
+        EXPECT_LE(engine::director().overlay().children().size(), 3u) << "a card on show, and one of each waiting";
+    }
+    pass(frameTime);
+
+    Lines reports = log.takeDebug();
+    std::erase_if(reports, [](const std::string& line) { return !line.ends_with("View Scale"); });
+    EXPECT_LE(std::ssize(reports), frames);
+    EXPECT_EQ(reports.back(), "90 View Scale");
+    EXPECT_LE(host.store.saves - saves, frames);
+    pass(0.5);
+    EXPECT_FLOAT_EQ(stage()->scale().y, 0.92f);
+}
+
 } // namespace

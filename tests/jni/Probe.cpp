@@ -5,6 +5,13 @@
 
 #include <vector>
 
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator, which takes the whole process's calls of malloc. Its header comes with clang only.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 // Unlike SDL_PushEvent, this goes past the filter.
@@ -56,6 +63,15 @@ jbyteArray Java_velmora_engine_Probe_readPixels(JNIEnv* env, jclass /*type*/, ji
     jbyteArray array = env->NewByteArray(length);
     env->SetByteArrayRegion(array, 0, length, pixels.data());
     return array;
+}
+
+jlong Java_velmora_engine_Probe_allocatedBytes(JNIEnv* /*env*/, jclass /*type*/) {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<jlong>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<jlong>(heap.uordblks + heap.hblkhd);
+#endif
 }
 
 } // extern "C"

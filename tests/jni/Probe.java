@@ -17,4 +17,7 @@ final class Probe {
     static native void loseContext();
 
     static native byte[] readPixels(int width, int height);
+
+    /** What the process's malloc has handed out and not had back, the JVM's own included. */
+    static native long allocatedBytes();
 }
