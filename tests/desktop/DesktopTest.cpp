@@ -47,6 +47,34 @@ TEST(ProgramTest, SaysInOneLineWhyItDoesNotStart) {
     EXPECT_THAT(run(program + " --help"), testing::Pair(0, HasSubstr("--size WxH")));
 }
 
+TEST(OptionsTest, TakeTheSizeInEitherFormAndShowAnUnknownOneShortAndEscaped) {
+    const auto repeated = [](std::string_view text, int times) {
+        std::string all;
+        for (int i = 0; i < times; ++i)
+            all += text;
+        return all;
+    };
+    const std::vector<std::pair<Lines, std::string>> cases{
+        {{"--size=600x800"}, "600 by 800"},
+        {{"--size", "600x800", "--size=64x8192"}, "64 by 8192"},
+        {{"--size="}, "velmora: --size takes WxH, such as 600x800, with sides from 64 to 8192"},
+        {{"--size=600"}, "velmora: --size takes WxH, such as 600x800, with sides from 64 to 8192"},
+        {{"--size=600x800", "--sizes=600x800"}, "velmora: unknown option '--sizes=600x800' (see --help)"},
+        {{"--\x1b]0;title\a"}, R"(velmora: unknown option '--\x1b]0;title\x07' (see --help))"},
+        {{"--gr\u00f6\u00dfe\U0001f697\n"}, "velmora: unknown option '--gr\u00f6\u00dfe\U0001f697\\x0a' (see --help)"},
+        {{"--\u009b2J"}, R"(velmora: unknown option '--\xc2\x9b2J' (see --help))"},
+        {{"--\xff\xe3\x81"}, R"(velmora: unknown option '--\xff\xe3\x81' (see --help))"},
+        {{repeated("a", 200'000)}, "velmora: unknown option '" + repeated("a", 40) + "'... (see --help)"},
+        {{repeated("\u0436", 100'000)}, "velmora: unknown option '" + repeated("\u0436", 40) + "'... (see --help)"},
+    };
+    for (const auto& [arguments, said] : cases) {
+        const auto parsed = engine::parseOptions(velmoraProduct, arguments);
+        const auto* exit = std::get_if<engine::Exit>(&parsed);
+        const std::optional<engine::Size> size = exit ? std::nullopt : std::get<engine::Options>(parsed).windowSize;
+        EXPECT_EQ(exit ? exit->message : testing::PrintToString(*size), said) << arguments.front();
+    }
+}
+
 TEST(DesktopTest, TheLanguageIsTheLocalesWhetherOrNotThatIsInstalled) {
     const std::vector<std::array<const char*, 3>> cases{
         {"", "ru_RU.UTF-8", "ru"}, {"es_MX", "ja_JP.UTF-8", "es"}, {"", "C.UTF-8", "en"}, {"", "", "en"}};
