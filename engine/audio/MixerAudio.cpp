@@ -65,7 +65,7 @@ private:
 
 // Freeing the chunk also stops it wherever it plays.
 struct Effect {
-    std::shared_future<Samples> samples;
+    Loader::Result<Samples> samples;
     Owned<Mix_Chunk, Mix_FreeChunk> chunk;
 };
 
@@ -85,7 +85,7 @@ public:
     void playMusic(const std::string& name, bool loop) override {
         preloadMusic(name);
         stopMusic(true);
-        if (!musicIsWhole_[name].get())
+        if (const bool* isWhole = musicIsWhole_[name].get(); !isWhole || !*isWhole)
             return;
         music_.reset(Mix_LoadMUS((assets_ / name).c_str()));
         if (!music_)
@@ -144,7 +144,7 @@ private:
 
     // Jobs that wait together share a decoder, which goes with the last of them.
     template <class Result>
-    std::shared_future<Result> ahead(Result (SoundDecoder::*read)(const Path&), const std::string& name) {
+    Loader::Result<Result> ahead(Result (SoundDecoder::*read)(const Path&), const std::string& name) {
         std::shared_ptr<SoundDecoder> decoder = decoder_.lock();
         if (!decoder)
             decoder_ = decoder = std::make_shared<SoundDecoder>();
@@ -156,10 +156,10 @@ private:
     Mix_Chunk* chunkOf(const std::string& name) {
         preloadEffect(name);
         Effect& effect = effects_[name];
-        if (const Samples& samples = effect.samples.get(); !effect.chunk && !samples.empty()) {
-            // The mixer only reads the samples, whatever its signature says.
-            auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data()));
-            effect.chunk.reset(Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(samples.size() * sizeof(samples[0]))));
+        if (Samples* samples = effect.samples.get(); !effect.chunk && samples && !samples->empty()) {
+            auto* bytes = reinterpret_cast<Uint8*>(samples->data());
+            effect.chunk.reset(
+                Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(samples->size() * sizeof(Samples::value_type))));
         }
         return effect.chunk.get();
     }
@@ -174,7 +174,7 @@ private:
     Loader& loader_;
     std::weak_ptr<SoundDecoder> decoder_;
     Owned<Mix_Music, Mix_FreeMusic> music_;
-    std::map<std::string, std::shared_future<bool>> musicIsWhole_;
+    std::map<std::string, Loader::Result<bool>> musicIsWhole_;
     bool musicLoops_ = false;
     std::map<std::string, Effect> effects_;
     std::array<EffectId, channelCount> playing_{};

@@ -3,33 +3,87 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <future>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace engine {
 
 // Does slow work ahead of time, in order, on a thread of its own. A result that is asked for before its turn is
 // worked out by the asker, who therefore never waits behind other jobs. Jobs not yet begun are dropped at the end.
 class Loader {
+    struct Job;
+    template <class T>
+    struct Task;
+
 public:
-    template <class Job>
-    auto ahead(Job job) {
-        auto result = std::async(std::launch::deferred, std::move(job)).share();
-        enqueue([result] { result.wait(); });
-        return result;
+    // What a job gives. Copies share it.
+    template <class T>
+    class Result {
+    public:
+        Result() = default;
+
+        bool valid() const { return task_ != nullptr; }
+        bool ready() const { return loader_->isDone(*task_); }
+
+        // Null if the loader's thread was at the job and a quit was asked for meanwhile.
+        T* get() const { return loader_->finish(*task_) ? &*task_->value : nullptr; }
+
+    private:
+        friend Loader;
+        Result(Loader& loader, std::shared_ptr<Task<T>> task) : loader_(&loader), task_(std::move(task)) {}
+
+        Loader* loader_ = nullptr;
+        std::shared_ptr<Task<T>> task_;
+    };
+
+    template <class Work>
+    auto ahead(Work work) {
+        using T = std::invoke_result_t<Work&>;
+        auto task = std::make_shared<Task<T>>(std::move(work));
+        enqueue(task);
+        return Result<T>(*this, std::move(task));
     }
+
+    // A wait of the asking thread for a job that the loader's thread is at asks this every 50 ms, and gives up on the
+    // job if it says yes. Without it, such a wait lasts as long as the job.
+    void setQuitCheck(std::function<bool()> quitRequested) { quitRequested_ = std::move(quitRequested); }
 
     // Until then jobs only queue up. Later calls do nothing.
     void start();
 
 private:
-    void enqueue(std::function<void()> job);
+    struct Job {
+        enum class Stage { queued, running, done };
+
+        virtual ~Job() = default;
+        virtual void run() = 0;
+
+        Stage stage = Stage::queued; // guarded by the loader's mutex
+    };
+
+    template <class T>
+    struct Task final : Job {
+        explicit Task(std::function<T()> work) : work(std::move(work)) {}
+        void run() override { value.emplace(std::exchange(work, nullptr)()); }
+
+        std::function<T()> work;
+        std::optional<T> value; // once done
+    };
+
+    void enqueue(std::shared_ptr<Job> job);
     void work(const std::stop_token& stop);
+    void run(Job& job, std::unique_lock<std::mutex>& lock);
+    bool isDone(const Job& job);
+    bool finish(Job& job);
 
     std::mutex mutex_;
     std::condition_variable_any jobAdded_;
-    std::deque<std::function<void()>> jobs_;
+    std::condition_variable jobDone_;
+    std::deque<std::shared_ptr<Job>> jobs_;
+    std::function<bool()> quitRequested_;
     std::jthread thread_;
 };
 

@@ -135,12 +135,13 @@ Fonts::~Fonts() {
 
 void Fonts::preload() {
     if (!catalogue_.valid())
-        catalogue_ = loader_.ahead([] { return std::make_shared<Catalogue>(); });
+        catalogue_ = loader_.ahead([] { return std::make_unique<Catalogue>(); });
 }
 
 Image Fonts::render(const std::string& utf8, const TextStyle& style) {
     preload();
-    const Font font = utf8.empty() ? nullptr : catalogue_.get()->open(utf8, style);
+    const auto* catalogue = catalogue_.get();
+    const Font font = utf8.empty() || !catalogue ? nullptr : (*catalogue)->open(utf8, style);
     if (!font)
         return {};
     TTF_SetFontWrappedAlign(font.get(), wrapAlignment(style.alignment));

@@ -34,7 +34,7 @@ private:
     class Catalogue;
 
     Loader& loader_;
-    std::shared_future<std::shared_ptr<Catalogue>> catalogue_;
+    Loader::Result<std::unique_ptr<Catalogue>> catalogue_;
 };
 
 } // namespace engine

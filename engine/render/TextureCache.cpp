@@ -16,10 +16,11 @@ Texture* TextureCache::get(const std::string& name) {
     if (isNew) {
         const Path file = folder_ / name;
         const auto preloaded = preloading_.extract(name);
-        Decoded decoded = std::move(preloaded ? *preloaded.mapped().get() : *decode(file));
-        if (!decoded.image.empty()) {
+        std::unique_ptr<Decoded>* given = preloaded ? preloaded.mapped().get() : nullptr;
+        const std::unique_ptr<Decoded> decoded = given ? std::move(*given) : preloaded ? nullptr : decode(file);
+        if (decoded && !decoded->image.empty()) {
             entry->second =
-                new Texture(std::move(decoded.image), std::move(decoded.coverage), [file] { return loadPng(file); });
+                new Texture(std::move(decoded->image), std::move(decoded->coverage), [file] { return loadPng(file); });
             renderer_.upload(*entry->second);
         }
     }
@@ -33,7 +34,7 @@ void TextureCache::preload(const std::string& name) {
 
 void TextureCache::uploadOnePreloaded() {
     for (const auto& [name, decoded] : preloading_) {
-        if (decoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        if (decoded.ready()) {
             get(std::string(name)); // a copy, as the entry goes
             return;
         }

@@ -13,8 +13,8 @@ public:
     TextureCache(Path folder, Loader& loader, Renderer& renderer)
         : folder_(std::move(folder)), loader_(loader), renderer_(renderer) {}
 
-    // Null if the file can't be read. That is logged once for each name, not at every call, and again only after the
-    // name has been removed from the cache.
+    // Null if the file can't be read, which is logged once for each name, not at every call, and again only after the
+    // name has been removed from the cache. Null also if a quit cut short the wait for it.
     Texture* get(const std::string& name);
 
     // Starts decoding in the background. With a call of uploadOnePreloaded() in every frame, get() is soon instant.
@@ -38,7 +38,7 @@ private:
     Loader& loader_;
     Renderer& renderer_;
     std::map<std::string, Ref<Texture>> textures_;
-    std::map<std::string, std::shared_future<std::unique_ptr<Decoded>>> preloading_;
+    std::map<std::string, Loader::Result<std::unique_ptr<Decoded>>> preloading_;
 };
 
 } // namespace engine

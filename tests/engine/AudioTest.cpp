@@ -2,6 +2,8 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/Mixer.h"
 
+#include <future>
+
 namespace {
 
 using namespace engine;
