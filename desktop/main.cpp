@@ -3,7 +3,10 @@
 #include "engine/host/Desktop.h"
 #include "engine/host/Device.h"
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN); // a log line that can't be written is lost, and the game goes on
     DesktopHost host(engine::desktop::dataDirectory(velmoraProduct.name));
     const auto opened = engine::Device::open(velmoraProduct, std::vector<std::string>(argv + 1, argv + argc), host);
     if (const auto* exit = std::get_if<engine::Exit>(&opened))

@@ -28,6 +28,7 @@ std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product,
     // Left to adapt this, the allocator would keep the memory of every picture that has gone to the renderer.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 
+    auto quitSignals = std::make_unique<QuitSignals>(); // before SDL starts
     const std::string name = product.name;
     const std::optional<Path> assets = desktop::findOwn("assets", Path("share") / name);
     if (!assets)
@@ -36,12 +37,20 @@ std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product,
     if (!window->failure().empty())
         return Exit{1, name + ": " + window->failure()};
     window->setIcon(loadPng(*assets / "icon.png"));
-    return std::unique_ptr<Device>(new Device(std::move(window), host, *assets));
+    return std::unique_ptr<Device>(new Device(std::move(quitSignals), std::move(window), host, *assets));
 }
 
-Device::Device(std::unique_ptr<Window> window, Host& host, const Path& assets)
-    : window_(std::move(window)), audio_(openAudio(assets, loader_)),
-      engine_(host, renderer_, *audio_, loader_, assets) {}
+Device::Device(std::unique_ptr<QuitSignals> quitSignals, std::unique_ptr<Window> window, Host& host, const Path& assets)
+    : quitSignals_(std::move(quitSignals)), window_(std::move(window)), audio_(openAudio(assets, loader_)),
+      engine_(host, renderer_, *audio_, loader_, assets) {
+    loader_.setQuitCheck(&Device::quitRequested);
+}
+
+// For a wait within a frame, which is to end early if the next frame would end the game.
+bool Device::quitRequested() {
+    SDL_PumpEvents();
+    return QuitSignals::received() || SDL_HasEvent(SDL_QUIT);
+}
 
 bool Device::runFrame() {
     runFrame(awaitFrame());
@@ -59,6 +68,8 @@ double Device::awaitFrame() {
 bool Device::runFrame(double elapsed) {
     for (SDL_Event event; SDL_PollEvent(&event);)
         handle(event);
+    if (QuitSignals::received())
+        engine_.director.end();
     engine_.advance(elapsed);
     const bool drew = engine_.draw();
     if (drew) {
@@ -72,7 +83,7 @@ bool Device::runFrame(double elapsed) {
 
 void Device::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT: // also for SIGINT and SIGTERM
+    case SDL_QUIT: // the window was closed
         engine_.director.end();
         break;
     case SDL_WINDOWEVENT:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/host/QuitSignals.h"
 #include "engine/host/Window.h"
 #include "engine/render/GlRenderer.h"
 
@@ -9,7 +10,8 @@
 namespace engine {
 
 // Stands in for the phone: a window, a sound device and an engine that is fed their events and the time.
-// The left mouse button is a finger, Escape is the back key, and minimising is going to the background.
+// The left mouse button is a finger, Escape is the back key, and minimising is going to the background. Closing the
+// window and the signals of QuitSignals end the game, also while a frame waits for the loader.
 class Device {
 public:
     // `arguments` are the command line after the program's name. Gives an Exit instead if they ask for no game, or if
@@ -31,14 +33,16 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    Device(std::unique_ptr<Window> window, Host& host, const Path& assets);
+    Device(std::unique_ptr<QuitSignals> quitSignals, std::unique_ptr<Window> window, Host& host, const Path& assets);
 
+    static bool quitRequested();
     void handle(const SDL_Event& event);
     void handle(const SDL_WindowEvent& event);
     void mouse(TouchPhase phase, int x, int y);
     void finger(TouchPhase phase, const SDL_TouchFingerEvent& event);
     void touch(TouchPhase phase, std::int64_t finger, Point fractionOfWindow);
 
+    std::unique_ptr<QuitSignals> quitSignals_;
     std::unique_ptr<Window> window_;
     GlRenderer renderer_;
     Loader loader_;

@@ -7,6 +7,11 @@
 #include "tests/support/EngineTest.h"
 
 #include <csignal>
+#include <cstring>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -45,6 +50,65 @@ TEST(ProgramTest, SaysInOneLineWhyItDoesNotStart) {
         EXPECT_THAT(output, AllOf(HasSubstr(words), Not(testing::ContainsRegex("\n."))));
     }
     EXPECT_THAT(run(program + " --help"), testing::Pair(0, HasSubstr("--size WxH")));
+}
+
+// The real program, once it has launched the game, with its log going into a pipe that no one reads.
+pid_t startWithClosedLog(const engine::Path& dataHome) {
+    std::array<int, 2> pipe{};
+    EXPECT_EQ(::pipe(pipe.data()), 0);
+    close(pipe[0]);
+    posix_spawn_file_actions_t actions{};
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
+    posix_spawnattr_t attributes{};
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults{};
+    sigemptyset(&defaults);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::array<std::string, 4> arguments{VELMORA_PROGRAM, "--verbose", "--size", "64x64"};
+    std::array<char*, arguments.size() + 1> argv{};
+    std::transform(arguments.begin(), arguments.end(), argv.begin(), [](std::string& text) { return text.data(); });
+    pid_t game = 0;
+    EXPECT_EQ(posix_spawn(&game, argv[0], &actions, &attributes, argv.data(), environ), 0);
+    unsetenv("XDG_DATA_HOME");
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(pipe[1]);
+
+    // It writes its settings as it launches, after its first log line.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (siginfo_t ended{}; !std::filesystem::exists(dataHome / "velmora/settings.xml") && ended.si_pid == 0 &&
+                            std::chrono::steady_clock::now() < deadline;
+         waitid(P_PID, static_cast<id_t>(game), &ended, WEXITED | WNOHANG | WNOWAIT))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return game;
+}
+
+// The exit status, or 128 and the signal that ended it. A process that outlives the deadline is killed.
+int statusOf(pid_t process, std::chrono::seconds deadline) {
+    int status = 0;
+    for (auto end = std::chrono::steady_clock::now() + deadline; waitpid(process, &status, WNOHANG) == 0;) {
+        if (std::chrono::steady_clock::now() > end)
+            kill(process, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(ProgramTest, EndsCleanlyOnASignalAndOutlivesItsLog) {
+    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        const Scratch dataHome;
+        const pid_t game = startWithClosedLog(dataHome.path());
+        kill(game, signal);
+        EXPECT_EQ(statusOf(game, std::chrono::seconds(10)), 0) << sigdescr_np(signal);
+    }
 }
 
 TEST(OptionsTest, TakeTheSizeInEitherFormAndShowAnUnknownOneShortAndEscaped) {

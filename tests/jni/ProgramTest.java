@@ -22,7 +22,7 @@ final class ProgramTest extends Test {
     }
 
     public static void aSignalEndsItCleanly() throws Exception {
-        for (String signal : List.of("INT", "TERM")) {
+        for (String signal : List.of("INT", "TERM", "HUP")) {
             Process game = command(JAVA, "--verbose", "--size", "64x64").start();
             BufferedReader log = game.errorReader();
             while (!log.readLine().equals("Java: Velmora.hideMore()")) {}
