@@ -1,5 +1,7 @@
 #include "engine/host/Window.h"
 
+#include "engine/host/XErrors.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -55,10 +57,14 @@ Window::Window(const Product& product, std::optional<Size> size) {
         SDL_GL_SetAttribute(channel, 8);
 
     const Size chosen = size.value_or(fittedToDisplay(product.windowSize));
-    window_.reset(SDL_CreateWindow(product.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   static_cast<int>(chosen.width), static_cast<int>(chosen.height),
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window_ || !renewContext())
+    bool opened = false;
+    withXErrorsIgnored([&] {
+        window_.reset(SDL_CreateWindow(product.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       static_cast<int>(chosen.width), static_cast<int>(chosen.height),
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        opened = window_ && renewContext();
+    });
+    if (!opened)
         failure_ = std::string("OpenGL ES 2 is not available (") + SDL_GetError() + ")";
 }
 
@@ -80,8 +86,10 @@ void Window::setIcon(const Image& icon) {
 bool Window::renewContext() {
     context_.reset();
     context_.reset(SDL_GL_CreateContext(window_.get()));
+    if (!context_)
+        return false;
     SDL_GL_SetSwapInterval(1); // may be refused; frames are paced by the clock anyway
-    return context_ != nullptr;
+    return true;
 }
 
 } // namespace engine

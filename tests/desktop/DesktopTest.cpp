@@ -42,6 +42,7 @@ TEST(ProgramTest, SaysInOneLineWhyItDoesNotStart) {
         {program + " --size 99999999999x800", 2, "WxH"},
         {"env -u DISPLAY -u WAYLAND_DISPLAY " + program, 1, "no display"},
         {"SDL_VIDEODRIVER=dummy " + program, 1, "OpenGL ES 2"},
+        {"LIBGL_ALWAYS_INDIRECT=1 __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent " + program, 1, "OpenGL ES 2"},
         {"cp " + program + " " + copy + " && " + copy, 1, "assets folder"},
     };
     for (const auto& [command, status, words] : cases) {
