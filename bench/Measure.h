@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Allocations.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +29,23 @@ inline double peakMebibytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
-// `started` is what `date +%s%N` said just before the program was run.
-inline double millisecondsSince(const char* started) {
-    const std::chrono::nanoseconds then(std::strtoll(started, nullptr, 10));
-    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch() - then)
-        .count();
+using Instant = std::chrono::system_clock::time_point;
+
+// From what `date +%s%N` said just before the program was run.
+inline Instant launchTime(const char* nanoseconds) {
+    return Instant(std::chrono::duration_cast<Instant::duration>(
+        std::chrono::nanoseconds(std::strtoll(nanoseconds, nullptr, 10))));
+}
+
+inline double millisecondsSince(Instant then) {
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now() - then).count();
+}
+
+// Per frame, of those made in some frames.
+inline void reportAllocations(const Allocations& made, int frames) {
+    if (!Allocations::counted)
+        return;
+    report("allocations", static_cast<double>(made.byThisThread) / frames);
+    report("allocations-elsewhere", static_cast<double>(made.byOtherThreads) / frames);
+    report("allocations-by-program", static_cast<double>(made.byTheProgram));
 }

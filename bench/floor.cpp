@@ -1,5 +1,6 @@
 // The least that any such game must do: open the same window, and draw one full-canvas picture in every frame.
-// Usage: floor PICTURE [START]. Given a start time, it reports the time to its first picture and ends.
+// Usage: floor PICTURE start|frames LAUNCHED. "start" reports the time to the first picture and ends; "frames" draws
+// and measures some seconds of frames at 60 a second.
 
 #include "Measure.h"
 
@@ -8,6 +9,7 @@
 #include <png.h>
 
 #include <array>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,7 +24,9 @@ void uploadPicture(const char* file) {
     png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(png.width), static_cast<GLsizei>(png.height), 0,
                  GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Unfiltered, as the game draws its backdrops.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
@@ -55,29 +59,34 @@ void drawFrame(SDL_Window* window) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc != 4)
+        return 2;
+    const Instant launched = launchTime(argv[3]);
     SDL_Init(SDL_INIT_VIDEO);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Window* window = SDL_CreateWindow("Floor", 0, 0, 768, 1024, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    if (argc < 2 || !window || !SDL_GL_CreateContext(window))
+    if (!window || !SDL_GL_CreateContext(window))
         return 1;
     uploadPicture(argv[1]);
     setUpDrawing();
     drawFrame(window);
-    if (argc > 2) {
-        report("start", millisecondsSince(argv[2]));
+    if (std::string_view(argv[2]) == "start") {
+        report("start", millisecondsSince(launched));
         return 0;
     }
 
     const double before = cpuMilliseconds();
+    const Allocations allocationsBefore = Allocations::sinceStart();
     auto due = std::chrono::steady_clock::now();
     for (int frame = 0; frame < measuredFrames; ++frame) {
         std::this_thread::sleep_until(due += std::chrono::microseconds(1'000'000 / 60));
         drawFrame(window);
     }
     report("frame", (cpuMilliseconds() - before) / measuredFrames);
+    reportAllocations(Allocations::sinceStart() - allocationsBefore, measuredFrames);
     report("memory", peakMebibytes());
     return 0;
 }

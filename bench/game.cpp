@@ -1,84 +1,126 @@
 // Plays the real game in its real window, and measures it.
-// Usage: game [START]. Given a start time, it reports the time to its first picture and ends.
+// Usage: game start|play|all LAUNCHED. "start" reports the time until the first picture is on screen, and ends; "play"
+// plays the title and level 1; "all" plays all twenty levels, and then shares the title's picture.
 
+#include "Allocations.h"
 #include "Classes/AppDelegate.h"
 #include "Classes/shell/LevelNumbers.h"
 #include "Measure.h"
+#include "WindowManager.h"
 #include "desktop/DesktopHost.h"
 #include "engine/host/Desktop.h"
 #include "engine/host/Device.h"
 #include "tests/support/Puzzle.h"
 
+#include <dlfcn.h>
+
 namespace {
 
-thread_local std::size_t allocations = 0;
+using Clock = std::chrono::steady_clock;
 
 constexpr double frameTime = 1.0 / 60;
 
 class Player {
 public:
-    explicit Player(engine::Device& device) : device_(device) {}
+    Player(engine::Device& device, Instant launched) : device_(device), launched_(launched) {}
 
-    void playThrough() {
+    void playTitleAndLevel1() {
         // The splash, for as long as a quick player leaves it. The assets arrive meanwhile, and that does allocate.
         for (int frame = 0; frame < 90; ++frame)
             timedFrame(device_.awaitFrame());
         tap({398, 236});
+        phase_ = "title";
         report("title", paced(measuredFrames));
         reportMinimised();
-        tap({520, 150}); // help
+        tap({520, 150});
+        phase_ = "help";
         hurry(1);
         tap({650, 900});
         hurry(1.5);
         tap({384, 350});
-        for (int number = 1; number <= lastLevel; ++number) {
-            hurry(0.6);
-            playLevel();
-            hurry(2);
-            tap({480, 412});
-        }
+        playLevel(1);
+    }
+
+    void playAll() {
+        playTitleAndLevel1();
+        for (int number = 2; number <= lastLevel; ++number)
+            playLevel(number);
         report("levels", checkscreen - 1);
-        report("memory", peakMebibytes());
         report("longest", longestFrame_);
-        report("allocations", static_cast<double>(quietAllocations_));
 
         tap({384, 412});
+        phase_ = "title";
         hurry(1.5);
         longestFrame_ = 0;
         tap({100, 300});
         report("share", longestFrame_);
     }
 
+    void reportTotals() const {
+        report("memory", peakMebibytes());
+        report("memory-at", peakAt_);
+        std::printf("memory-on %s\n", peakPhase_.c_str());
+        reportAllocations(quietAllocations_, quietFrames_);
+    }
+
 private:
-    void playLevel() {
+    // Level 1 is the board that every player sees.
+    void playLevel(int number) {
+        phase_ = "level-" + std::to_string(number);
+        hurry(0.6);
         const auto& level = dynamic_cast<const LevelScene&>(*engine::director().runningScene()->children().front());
         const LevelData& data = level.levelData();
-        const bool measured = data.levelNumber == 18;
+        const bool measured = data.levelNumber == 1;
         if (measured)
             report("still", paced(measuredFrames));
-        const std::vector<board::Car> taps = Puzzle(data).solution(Puzzle::placementOf(data.startNode));
+        const Puzzle puzzle(data);
+        Puzzle::Placement placement = Puzzle::placementOf(data.startNode);
         double driving = 0;
-        for (const board::Car car : taps) {
+        int drivingFrames = 0;
+        const std::vector<board::Car> taps = puzzle.solution(placement);
+        for (std::size_t done = 0; done < taps.size(); ++done) {
+            const board::Car car = taps[done];
+            const engine::Point end = board::carSpot(puzzle.wayOut(placement, car)->to);
+            placement = *puzzle.after(placement, car);
             tap(level.picture(car).position());
-            if (measured)
-                driving += paced(50);
+            // Until the car arrives, and before the cars turn to the empty place. The last drive wins, and that is no
+            // longer a quiet frame.
+            for (; measured && done + 1 < taps.size() && level.picture(car).position() != end; ++drivingFrames)
+                driving += paced(1);
             hurry(board::tapLockTime);
         }
         if (measured)
-            report("driving", driving / static_cast<double>(taps.size()));
+            report("driving", driving / drivingFrames);
+        hurry(2);
+        tap({480, 412});
     }
 
+    // Through the window manager, as a player would.
     void reportMinimised() {
-        SDL_Event event{};
-        event.window.type = SDL_WINDOWEVENT;
-        event.window.event = SDL_WINDOWEVENT_MINIMIZED;
-        SDL_PushEvent(&event);
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (!askWindowManager(window, "windowminimize") || !await(window, true)) {
+            std::printf("minimised-failed 1\n");
+            return;
+        }
         int drawn = 0;
         for (int frame = 0; frame < measuredFrames; ++frame)
             drawn += device_.runFrame(frameTime);
         report("minimised", drawn);
-        event.window.event = SDL_WINDOWEVENT_RESTORED;
-        SDL_PushEvent(&event);
+        if (!askWindowManager(window, "windowactivate") || !await(window, false))
+            std::printf("minimised-failed 1\n");
+    }
+
+    // Until the window is minimised or not, as asked, for a few seconds at most.
+    bool await(SDL_Window* window, bool minimised) {
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            const bool now = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+            if (now == minimised)
+                return true;
+            if (Clock::now() > deadline)
+                return false;
+            device_.runFrame(device_.awaitFrame());
+        }
     }
 
     void tap(engine::Point point) {
@@ -97,10 +139,14 @@ private:
     // Frames in which nothing happens but animation, at the game's own pace. Gives the CPU time of one.
     double paced(int frames) {
         const double cpuBefore = cpuMilliseconds();
-        const std::size_t allocationsBefore = allocations;
-        for (int frame = 0; frame < frames; ++frame)
+        const Allocations before = Allocations::sinceStart();
+        for (int frame = 0; frame < frames; ++frame) {
             device_.runFrame();
-        quietAllocations_ += allocations - allocationsBefore;
+            watchMemory();
+        }
+        const Allocations made = Allocations::sinceStart() - before;
+        quietAllocations_ = quietAllocations_ + made;
+        quietFrames_ += frames;
         return (cpuMilliseconds() - cpuBefore) / frames;
     }
 
@@ -111,33 +157,48 @@ private:
     }
 
     void timedFrame(double elapsed) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         device_.runFrame(elapsed);
-        const std::chrono::duration<double, std::milli> taken = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::milli> taken = Clock::now() - start;
         longestFrame_ = std::max(longestFrame_, taken.count());
+        watchMemory();
+    }
+
+    void watchMemory() {
+        if (const double now = peakMebibytes(); now > peak_) {
+            peak_ = now;
+            peakAt_ = millisecondsSince(launched_) / 1000;
+            peakPhase_ = phase_;
+        }
     }
 
     engine::Device& device_;
+    Instant launched_;
+    std::string phase_ = "splash", peakPhase_ = phase_;
+    double peak_ = 0, peakAt_ = 0;
     double longestFrame_ = 0;
-    std::size_t quietAllocations_ = 0;
+    Allocations quietAllocations_;
+    int quietFrames_ = 0;
 };
+
+// When the first picture was on screen.
+std::optional<Instant> firstPicture;
 
 } // namespace
 
-void* operator new(std::size_t size) {
-    ++allocations;
-    return std::malloc(size);
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t /*size*/) noexcept {
-    std::free(memory);
+// Each picture goes to the screen through here.
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+    static const auto swap = reinterpret_cast<void (*)(SDL_Window*)>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    swap(window);
+    if (!firstPicture)
+        firstPicture = std::chrono::system_clock::now();
 }
 
 int main(int argc, char** argv) {
+    if (argc != 3)
+        return 2;
+    const std::string_view mode = argv[1];
+    const Instant launched = launchTime(argv[2]);
     DesktopHost host(engine::desktop::dataDirectory(velmoraProduct.name));
     const auto opened = engine::Device::open(velmoraProduct, std::vector<std::string>{"--size", "768x1024"}, host);
     if (const auto* exit = std::get_if<engine::Exit>(&opened))
@@ -146,9 +207,13 @@ int main(int argc, char** argv) {
     engine::Device& device = **std::get_if<std::unique_ptr<engine::Device>>(&opened);
     surfaceCreated(device.window().pixelSize());
     device.runFrame();
-    if (argc > 1)
-        report("start", millisecondsSince(argv[1]));
-    else
-        Player(device).playThrough();
+    if (mode == "start") {
+        if (firstPicture)
+            report("start", std::chrono::duration<double, std::milli>(*firstPicture - launched).count());
+        return 0;
+    }
+    Player player(device, launched);
+    mode == "all" ? player.playAll() : player.playTitleAndLevel1();
+    player.reportTotals();
     return 0;
 }
