@@ -3,21 +3,29 @@
 #include "engine/host/XErrors.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
 
-constexpr float roomForTitleBar = 40;
+// Room is kept for the usual frame of a window manager, which is not known before the window is up; resizing the
+// window then could leave a drawing context of the old size. A window manager puts the frame where the window is
+// placed, and the window inside it, below the title bar.
+constexpr Size roomForFrame{4, 40};
 
-Size fittedToDisplay(Size wanted) {
+// Where the display has room for a window with its frame; empty if unknown.
+Rect roomOnDisplay() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-        return wanted;
-    const Size room{static_cast<float>(usable.w), static_cast<float>(usable.h)};
-    if (wanted.width <= room.width && wanted.height <= room.height)
-        return wanted;
-    const float factor = std::min(room.width / wanted.width, (room.height - roomForTitleBar) / wanted.height);
-    return {wanted.width * factor, wanted.height * factor};
+        return {};
+    return {static_cast<float>(usable.x), static_cast<float>(usable.y),
+            static_cast<float>(usable.w) - roomForFrame.width, static_cast<float>(usable.h) - roomForFrame.height};
+}
+
+// Where a window of this size goes in the middle of the room.
+int placed(float roomStart, float roomSize, float size) {
+    return roomSize > 0 ? static_cast<int>(roomStart + (roomSize - size) / 2)
+                        : static_cast<int>(SDL_WINDOWPOS_CENTERED);
 }
 
 Size measure(void (*get)(SDL_Window*, int*, int*), SDL_Window* window) {
@@ -28,6 +36,13 @@ Size measure(void (*get)(SDL_Window*, int*, int*), SDL_Window* window) {
 }
 
 } // namespace
+
+Size fittedInto(Size wanted, Size room) {
+    if (room.width <= 0 || room.height <= 0 || (wanted.width <= room.width && wanted.height <= room.height))
+        return wanted;
+    const float factor = std::min(room.width / wanted.width, room.height / wanted.height);
+    return {std::max(std::floor(wanted.width * factor), 1.f), std::max(std::floor(wanted.height * factor), 1.f)};
+}
 
 Window::Video::Video() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // a finger is reported once
@@ -56,11 +71,13 @@ Window::Window(const Product& product, std::optional<Size> size) {
     for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
         SDL_GL_SetAttribute(channel, 8);
 
-    const Size chosen = size.value_or(fittedToDisplay(product.windowSize));
+    const Rect room = roomOnDisplay();
+    const Size chosen = fittedInto(size.value_or(product.windowSize), room.size());
     bool opened = false;
     withXErrorsIgnored([&] {
-        window_.reset(SDL_CreateWindow(product.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       static_cast<int>(chosen.width), static_cast<int>(chosen.height),
+        window_.reset(SDL_CreateWindow(product.title, placed(room.x, room.width, chosen.width),
+                                       placed(room.y, room.height, chosen.height), static_cast<int>(chosen.width),
+                                       static_cast<int>(chosen.height),
                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         opened = window_ && renewContext();
     });

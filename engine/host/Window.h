@@ -8,10 +8,14 @@
 
 namespace engine {
 
+// The size of `wanted` within `room`, or smaller in the same shape if it does not fit. Any size fits an empty room.
+Size fittedInto(Size wanted, Size room);
+
 // A resizable desktop window whose OpenGL ES 2 context is current on the thread that opened it.
 class Window {
 public:
-    // Without a size it gets the product's own, made smaller if the display is.
+    // Without a size it gets the product's own. Either is made smaller if it does not fit, with a title bar, into
+    // what the display has room for.
     Window(const Product& product, std::optional<Size> size);
 
     // Why there is no window; empty if there is one.

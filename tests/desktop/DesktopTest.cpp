@@ -140,6 +140,27 @@ TEST(OptionsTest, TakeTheSizeInEitherFormAndShowAnUnknownOneShortAndEscaped) {
     }
 }
 
+TEST(WindowTest, IsMadeSmallerInItsOwnShapeWhereTheDisplayHasNoRoomForIt) {
+    using engine::Size;
+    const std::vector<std::array<Size, 3>> cases{
+        {Size{600, 800}, Size{768, 1024}, Size{600, 800}},    {Size{768, 1024}, Size{768, 1024}, Size{768, 1024}},
+        {Size{768, 1024}, Size{766, 999}, Size{749, 999}},    // under a title bar
+        {Size{768, 1024}, Size{1920, 1040}, Size{768, 1024}}, // not made larger
+        {Size{8192, 8192}, Size{766, 999}, Size{766, 766}},   {Size{768, 1024}, Size{1278, 695}, Size{521, 695}},
+        {Size{768, 1024}, Size{}, Size{768, 1024}}, // the display's room is not known
+    };
+    for (const auto& [wanted, room, fitted] : cases)
+        EXPECT_EQ(engine::fittedInto(wanted, room), fitted)
+            << testing::PrintToString(wanted) << " in " << testing::PrintToString(room);
+
+    const engine::Window window(velmoraProduct, Size{8192, 8192});
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    EXPECT_EQ(window.size().width, window.size().height);
+    EXPECT_LE(window.size().height, static_cast<float>(usable.h) - 40) << "room for a title bar";
+    EXPECT_LE(window.size().width, static_cast<float>(usable.w) - 4) << "and for the sides of a frame";
+}
+
 TEST(DesktopTest, TheLanguageIsTheLocalesWhetherOrNotThatIsInstalled) {
     const std::vector<std::array<const char*, 3>> cases{
         {"", "ru_RU.UTF-8", "ru"}, {"es_MX", "ja_JP.UTF-8", "es"}, {"", "C.UTF-8", "en"}, {"", "", "en"}};
@@ -156,7 +177,7 @@ class DeviceTest : public testing::Test {
 protected:
     DeviceTest() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        device = std::get<0>(engine::Device::open(velmoraProduct, Lines{"--size", "192x512"}, host));
+        device = std::get<0>(engine::Device::open(velmoraProduct, Lines{"--size", "96x256"}, host));
         surfaceCreated(device->window().pixelSize());
         // The test's own events only: other tests open windows on the same display.
         SDL_SetEventFilter([](void* own, SDL_Event* e) { return int{*static_cast<bool*>(own) || e->type == SDL_QUIT}; },
@@ -173,7 +194,7 @@ protected:
 
     void click(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
         SDL_Event event{};
-        event.button = {SDL_MOUSEBUTTONDOWN, 0, 0, 0, button, SDL_PRESSED, 1, 0, x / 4, (1024 - y) / 2};
+        event.button = {SDL_MOUSEBUTTONDOWN, 0, 0, 0, button, SDL_PRESSED, 1, 0, x / 8, (1024 - y) / 4};
         send(event);
         event.button.type = SDL_MOUSEBUTTONUP;
         event.button.state = SDL_RELEASED;
