@@ -1,6 +1,9 @@
 #include "engine/core/Mailbox.h"
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -11,25 +14,40 @@ struct Posted {
     std::function<void()> call;
 };
 
+// Held for moves alone: the two lists trade places in each frame and keep their room, and a replaced call ends after
+// the lock. Posting threads step aside while the game thread collects, so that however many of them there are, it
+// does not wait behind them.
 std::mutex mailboxMutex;
 std::vector<Posted> mailbox;
+std::atomic<bool> collecting = false;
 
 } // namespace
 
 void postToGameThread(std::string key, std::function<void()> call) {
+    Posted posting{std::move(key), std::move(call)};
+    while (collecting)
+        std::this_thread::yield();
     const std::scoped_lock lock(mailboxMutex);
-    std::erase_if(mailbox, [&](const Posted& waiting) { return waiting.key == key; });
-    mailbox.push_back({std::move(key), std::move(call)});
+    const auto waiting = std::ranges::find(mailbox, posting.key, &Posted::key);
+    if (waiting == mailbox.end()) {
+        mailbox.push_back(std::move(posting));
+    } else {
+        std::rotate(waiting, waiting + 1, mailbox.end());
+        std::swap(mailbox.back(), posting);
+    }
 }
 
 void runPostedCalls() {
-    std::vector<Posted> posted;
+    static std::vector<Posted> posted;
+    collecting = true;
     {
         const std::scoped_lock lock(mailboxMutex);
         posted.swap(mailbox);
     }
+    collecting = false;
     for (const Posted& each : posted)
         each.call();
+    posted.clear();
 }
 
 } // namespace engine
