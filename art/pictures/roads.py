@@ -12,6 +12,8 @@ from typing import NamedTuple
 import placements
 
 KERB = 5  # a kerb's width
+WIDTH = 64  # of the asphalt between the kerbs, the most that the board allows: a picture lies up to 11 points to one
+# side of the line of a drive in one level, and to the other side in another
 RIM = 90.5  # how near to a forecourt's centre the asphalt must come: just inside its radius of 92
 NECK = 21  # the least half width to which bare asphalt narrows; it still carries a car's wheels
 RAMP = 45  # the stretch over which a bridge takes on its own colour
@@ -22,7 +24,6 @@ class Road(NamedTuple):
     name: str
     start: tuple  # the centre line's ends, in pixels from the picture's centre, y up
     end: tuple
-    width: int  # of the asphalt between the kerbs
     left: tuple  # at the start and at the end: how far in the kerb has its tip, and how far in its full width
     right: tuple
     deck: str = ""  # the colour of a road that crosses others; two that cross differ
@@ -31,27 +32,27 @@ class Road(NamedTuple):
 
 # fmt: off
 ROADS = [
-    Road("track1",   (158, -90),   (-156, 93),  58, ((-4, -2), (-3, -1)), ((-4, -2), (-5, -3)), "$deck_slate"),
-    Road("track2",   (-160, -86),  (153, 97),   58, ((-6, -4), (-8, -6)), ((-3, -1), (-2, 0)),  "$deck_stone"),
-    Road("track2_1", (-166, 1),    (201, 1),    58, ((4, 26), (8, 36)),   ((4, 26), (10, 36)),  "$deck_dusk"),
-    Road("track2_2", (-56, -29),   (23, 10),    58, ((-9, -7), (-5, -3)), ((0, 2), (-5, -3))),
-    Road("track2_3", (54, -36),    (-26, 4),    58, ((-2, 0), (-5, -3)),  ((-8, -6), (-5, -3))),
-    Road("track2_4", (41, -23),    (-44, 29),   58, ((-5, -3), (-6, -4)), ((2, 6), (4, 8))),
-    Road("track2_5", (-36, -12),   (50, 42),    58, ((2, 6), (2, 6)),     ((-4, -2), (-4, -2))),
-    Road("track2_6", (-64, -127),  (82, 139),   58, ((-4, -2), (-5, -2)), ((0, 10), (-1, 4)),   "$deck_slate", 5),
-    Road("track2_7", (66, -124),   (-86, 145),  58, ((3, 11), (-1, 6)),   ((-1, 6), (0, 6)),    "$deck_slate", 3),
-    Road("track3",   (-3, -64),    (-3, 52),    60, ((2, 10), (2, 9)),    ((6, 14), (6, 13))),
-    Road("track3_1", (168, -130),  (-151, 121), 58, ((19, 33), (10, 22)), ((18, 34), (8, 20)),  "$deck_dusk"),
-    Road("track3_2", (-160, -114), (161, 134),  58, ((16, 31), (10, 21)), ((22, 34), (16, 26)), "$deck_stone"),
-    Road("track3_3", (-89, -157),  (91, 152),   56, ((10, 62), (-2, 16)), ((50, 68), (4, 20)),  "$deck_pine"),
-    Road("track3_4", (78, -145),   (-100, 165), 56, ((22, 40), (16, 40)), ((2, 36), (4, 40)),   "$deck_pine"),
-    Road("track3_5", (2, -237),    (2, 226),    58, ((16, 42), (16, 42)), ((16, 42), (16, 42)), "$deck_slate"),
-    Road("track3_6", (105, -168),  (-82, 161),  58, ((1, 20), (-2, 18)),  ((6, 24), (6, 24)),   "$deck_slate"),
-    Road("track3_7", (-104, -177), (79, 155),   58, ((6, 24), (6, 24)),   ((1, 20), (0, 20)),   "$deck_slate"),
-    Road("track5",   (-57, -32),   (35, 13),    58, ((-4, 1), (1, 6)),    ((13, 18), (2, 9))),
-    Road("track6",   (61, -35),    (-30, 11),   58, ((10, 15), (1, 6)),   ((-1, 5), (1, 6))),
-    Road("track8",   (-45, -25),   (48, 35),    58, ((2, 7), (0, 6)),     ((3, 8), (2, 10))),
-    Road("track9",   (-1, -181),   (-1, 191),   58, ((-4, -2), (-4, -2)), ((-4, -2), (-4, -2)), "$deck_dusk"),
+    Road("track1",   (158, -90),   (-156, 93),  ((-4, -2), (-3, -1)), ((-4, -2), (-5, -3)), "$deck_slate"),
+    Road("track2",   (-160, -86),  (153, 97),   ((-6, -4), (-8, -6)), ((-3, -1), (-2, 0)),  "$deck_stone"),
+    Road("track2_1", (-166, 1),    (201, 1),    ((4, 26), (8, 36)),   ((4, 26), (10, 36)),  "$deck_dusk"),
+    Road("track2_2", (-56, -29),   (23, 10),    ((-9, -7), (-5, -3)), ((0, 2), (-5, -3))),
+    Road("track2_3", (54, -36),    (-26, 4),    ((-2, 0), (-5, -3)),  ((-8, -6), (-5, -3))),
+    Road("track2_4", (41, -23),    (-44, 29),   ((-5, -3), (-6, -4)), ((2, 6), (4, 8))),
+    Road("track2_5", (-36, -12),   (50, 42),    ((2, 6), (2, 6)),     ((-4, -2), (-4, -2))),
+    Road("track2_6", (-64, -127),  (82, 139),   ((-4, -2), (-5, -2)), ((0, 10), (-1, 4)),   "$deck_slate", 5),
+    Road("track2_7", (66, -124),   (-86, 145),  ((3, 11), (-1, 6)),   ((-1, 6), (0, 6)),    "$deck_slate", 3),
+    Road("track3",   (-3, -64),    (-3, 52),    ((2, 10), (2, 9)),    ((6, 14), (6, 13))),
+    Road("track3_1", (168, -130),  (-151, 121), ((19, 33), (10, 22)), ((18, 34), (8, 20)),  "$deck_dusk"),
+    Road("track3_2", (-160, -114), (161, 134),  ((16, 31), (10, 21)), ((22, 34), (16, 26)), "$deck_stone"),
+    Road("track3_3", (-89, -157),  (91, 152),   ((10, 62), (-2, 16)), ((50, 68), (4, 20)),  "$deck_pine"),
+    Road("track3_4", (78, -145),   (-100, 165), ((22, 40), (16, 40)), ((2, 36), (4, 40)),   "$deck_pine"),
+    Road("track3_5", (2, -237),    (2, 226),    ((16, 42), (16, 42)), ((16, 42), (16, 42)), "$deck_slate"),
+    Road("track3_6", (105, -168),  (-82, 161),  ((1, 20), (-2, 18)),  ((6, 24), (6, 24)),   "$deck_slate"),
+    Road("track3_7", (-104, -177), (79, 155),   ((6, 24), (6, 24)),   ((1, 20), (0, 20)),   "$deck_slate"),
+    Road("track5",   (-57, -32),   (35, 13),    ((-4, 1), (1, 6)),    ((13, 18), (2, 9))),
+    Road("track6",   (61, -35),    (-30, 11),   ((10, 15), (1, 6)),   ((-1, 5), (1, 6))),
+    Road("track8",   (-45, -25),   (48, 35),    ((2, 7), (0, 6)),     ((3, 8), (2, 10))),
+    Road("track9",   (-1, -181),   (-1, 191),   ((-4, -2), (-4, -2)), ((-4, -2), (-4, -2)), "$deck_dusk"),
 ]
 # fmt: on
 
@@ -127,7 +128,7 @@ def asphalt(road, length, angle, kerbs):
 
     def across(way):
         """One end, from left to right; `way` is the sign of x towards it."""
-        middle, half = length / 2, road.width / 2 + 1
+        middle, half = length / 2, WIDTH / 2 + 1
         corners, rim = [], []
         for side, stops in kerbs.items():
             shoulder = stops[0 if way < 0 else 3] + 6 * way
@@ -152,7 +153,7 @@ def picture(road):
     (x0, y0), (x1, y1) = road.start, road.end
     length = math.hypot(x1 - x0, y1 - y0)
     angle = math.atan2(y1 - y0, x1 - x0)
-    inner = road.width / 2
+    inner = WIDTH / 2
     kerbs = {
         side: (*start, length - end[1], length - end[0]) for side, (start, end) in ((-1, road.left), (1, road.right))
     }
