@@ -5,6 +5,8 @@
 #include "engine/host/Desktop.h"
 #include "engine/scene/MessageBox.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr Localised<const char*> saved{"Picture saved", "Imagen guardada", "Картинка сохранена", "画像を保存しました"};
@@ -19,13 +21,20 @@ bool wasJustWritten(const engine::Path& file) {
            written > std::chrono::file_clock::now() - std::chrono::seconds(5);
 }
 
+// As the player knows the file: below the home folder, with a '~' for it.
+std::string shown(const engine::Path& file) {
+    const char* home = std::getenv("HOME");
+    const engine::Path below = home && *home ? file.lexically_relative(home) : engine::Path();
+    return below.empty() || *below.begin() == ".." ? file.string() : (engine::Path("~") / below).string();
+}
+
 } // namespace
 
 bool DesktopHost::call(const engine::JavaMethod& method, const char* argument) {
     if (std::string_view(method.name) != AndroidJNI::SaveImageAndroidJNI.name)
         return false;
     const engine::Path file = directory_ / argument;
-    engine::showMessageBox(file, (wasJustWritten(file) ? saved : notSaved).inDisplayLanguage());
+    engine::showMessageBox(shown(file), (wasJustWritten(file) ? saved : notSaved).inDisplayLanguage());
     return true;
 }
 

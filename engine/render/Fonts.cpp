@@ -74,6 +74,41 @@ Image imageOf(const SDL_Surface& surface, int extraRoomBelow) {
     return image;
 }
 
+int widthOf(TTF_Font* font, const std::string& utf8) {
+    int width = 0;
+    TTF_SizeUTF8(font, utf8.c_str(), &width, nullptr);
+    return width;
+}
+
+// The word in lines that break after a '/', each as long as fits, or longer if a name in it does not fit.
+std::string inLinesAfterSlashes(TTF_Font* font, std::string_view word, int wrapWidth) {
+    std::string lines;
+    std::string line;
+    while (!word.empty()) {
+        const std::string piece(word.substr(0, std::min(word.find('/'), word.size() - 1) + 1));
+        word.remove_prefix(piece.size());
+        if (!line.empty() && widthOf(font, line + piece) > wrapWidth)
+            lines += std::exchange(line, "") + '\n';
+        line += piece;
+    }
+    return lines + line;
+}
+
+// SDL_ttf breaks lines at spaces, and cuts a word that is longer than a line anywhere. A path is broken after a '/'
+// instead, so that its names stay whole.
+std::string withPathsBroken(TTF_Font* font, std::string_view text, int wrapWidth) {
+    std::string broken;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of(" \n"), text.size());
+        const std::string word(text.substr(0, end));
+        const bool fits = word.find('/') == std::string::npos || widthOf(font, word) <= wrapWidth;
+        broken += fits ? word : inLinesAfterSlashes(font, word, wrapWidth);
+        broken += text.substr(end, 1);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return broken;
+}
+
 } // namespace
 
 class Fonts::Catalogue {
@@ -148,7 +183,8 @@ Image Fonts::render(const std::string& utf8, const TextStyle& style) {
     constexpr SDL_Color white{255, 255, 255, 255};
     const Owned<SDL_Surface, SDL_FreeSurface> surface(
         style.wrapWidth > 0
-            ? TTF_RenderUTF8_Blended_Wrapped(font.get(), utf8.c_str(), white, static_cast<Uint32>(style.wrapWidth))
+            ? TTF_RenderUTF8_Blended_Wrapped(font.get(), withPathsBroken(font.get(), utf8, style.wrapWidth).c_str(),
+                                             white, static_cast<Uint32>(style.wrapWidth))
             : TTF_RenderUTF8_Blended(font.get(), utf8.c_str(), white));
     return surface ? imageOf(*surface, extraRoomBelow(font.get())) : Image();
 }

@@ -13,7 +13,7 @@ enum class TextAlignment { left, centre, right };
 struct TextStyle {
     std::string face;
     int size = 12;     // points to the em
-    int wrapWidth = 0; // 0 for a single line
+    int wrapWidth = 0; // 0 for a single line; lines break at spaces, and a path too long for one after a '/'.
     TextAlignment alignment = TextAlignment::centre;
 };
 

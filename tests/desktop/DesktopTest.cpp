@@ -232,8 +232,12 @@ TEST_F(DeviceTest, TheLeftButtonAndFingersTouchAndEscapeIsTheBackKey) {
     send(finger);
     EXPECT_TRUE(isOn<HelloWorld>());
 
+    const std::string home = std::getenv("HOME");
+    setenv("HOME", scratch.path().parent_path().c_str(), 1);
     click(100, 300);
-    EXPECT_THAT(log.takeDebug(), testing::Contains(testing::EndsWith((scratch.path() / "Image_Save.png").string())));
+    setenv("HOME", home.c_str(), 1);
+    const std::string shown = "~" / scratch.path().filename() / "Image_Save.png";
+    EXPECT_THAT(log.takeDebug(), testing::Contains(testing::EndsWith(": " + shown)));
     click(520, 150);
     EXPECT_TRUE(isOn<help>());
     SDL_Event escape{};
