@@ -1,5 +1,8 @@
 #include "engine/render/Fonts.h"
 
+#include "engine/core/Files.h"
+#include "tests/support/Scratch.h"
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -18,3 +21,25 @@ TEST(FontsTest, APathThatIsTooLongForALineBreaksAfterASlash) {
 }
 
 } // namespace
+
+TEST(FontsTest, WithoutTheRoundedJapaneseFaceJapaneseIsSetInAnyFaceThatHasItsCharacters) {
+    const Scratch scratch;
+    const engine::Path fonts = "/usr/share/fonts/truetype";
+    engine::replaceFile(scratch.path() / "fonts.conf",
+                        "<fontconfig><dir>" + (fonts / "comfortaa").string() + "</dir><dir>" +
+                            (fonts / "dejavu").string() + "</dir><dir>" + (fonts / "motoya-l-maruberi").string() +
+                            "</dir><cachedir>" + scratch.path().string() +
+                            "</cachedir><match target='scan'><test name='family'><string>MotoyaLMaru</string></test>"
+                            "<edit name='family' mode='assign_replace'><string>Kaede</string></edit></match>"
+                            "</fontconfig>");
+    const auto render = [](const std::string& face) {
+        engine::Loader loader;
+        engine::Fonts fonts(loader);
+        return fonts.render("\u305d\u308c\u305e\u308c\u306e\u8eca", engine::TextStyle{face, 30});
+    };
+    const engine::Image installed = render("MotoyaLMaru");
+    setenv("FONTCONFIG_FILE", (scratch.path() / "fonts.conf").c_str(), 1);
+    const engine::Image elsewhere = render("");
+    unsetenv("FONTCONFIG_FILE");
+    EXPECT_TRUE(elsewhere.pixels == installed.pixels);
+}
