@@ -3,50 +3,71 @@
 namespace engine {
 namespace {
 
-constexpr auto quitCheckPeriod = std::chrono::milliseconds(50);
+using namespace std::chrono_literals;
+
+constexpr auto quitCheckPeriod = 50ms;
+
+// What the end may wait for the job under way: a file that never ends, say, would hold the program up for good.
+constexpr auto longestWaitAtTheEnd = 200ms;
 
 } // namespace
 
+Loader::~Loader() {
+    if (!thread_.joinable())
+        return;
+    std::unique_lock lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->jobAdded.notify_one();
+    const bool stopped = shared_->jobDone.wait_for(lock, longestWaitAtTheEnd, [this] { return shared_->stopped; });
+    lock.unlock();
+    stopped ? thread_.join() : thread_.detach();
+}
+
 void Loader::enqueue(std::shared_ptr<Job> job) {
-    const std::scoped_lock lock(mutex_);
-    jobs_.push_back(std::move(job));
-    jobAdded_.notify_one();
+    const std::scoped_lock lock(shared_->mutex);
+    shared_->jobs.push_back(std::move(job));
+    shared_->jobAdded.notify_one();
 }
 
 void Loader::start() {
     if (!thread_.joinable())
-        thread_ = std::jthread([this](const std::stop_token& stop) { work(stop); });
+        thread_ = std::thread([shared = shared_] { work(*shared); });
 }
 
-void Loader::work(const std::stop_token& stop) {
-    std::unique_lock lock(mutex_);
-    while (jobAdded_.wait(lock, stop, [this] { return !jobs_.empty(); }) && !stop.stop_requested()) {
-        const std::shared_ptr<Job> job = std::move(jobs_.front());
-        jobs_.pop_front();
+void Loader::work(Shared& shared) {
+    std::unique_lock lock(shared.mutex);
+    while (true) {
+        shared.jobAdded.wait(lock, [&shared] { return shared.stopping || !shared.jobs.empty(); });
+        if (shared.stopping)
+            break;
+        const std::shared_ptr<Job> job = std::move(shared.jobs.front());
+        shared.jobs.pop_front();
         if (job->stage == Job::Stage::queued)
-            run(*job, lock);
+            run(shared, *job, lock);
     }
+    shared.stopped = true;
+    shared.jobDone.notify_all();
 }
 
-void Loader::run(Job& job, std::unique_lock<std::mutex>& lock) {
+void Loader::run(Shared& shared, Job& job, std::unique_lock<std::mutex>& lock) {
     job.stage = Job::Stage::running;
     lock.unlock();
     job.run();
     lock.lock();
     job.stage = Job::Stage::done;
-    jobDone_.notify_all();
+    shared.jobDone.notify_all();
 }
 
 bool Loader::isDone(const Job& job) {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(shared_->mutex);
     return job.stage == Job::Stage::done;
 }
 
 bool Loader::finish(Job& job) {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(shared_->mutex);
     if (job.stage == Job::Stage::queued)
-        run(job, lock);
-    while (!jobDone_.wait_for(lock, quitCheckPeriod, [&job] { return job.stage == Job::Stage::done; })) {
+        run(*shared_, job, lock);
+    while (!shared_->jobDone.wait_for(lock, quitCheckPeriod, [&job] { return job.stage == Job::Stage::done; })) {
         lock.unlock();
         const bool givingUp = quitRequested_ && quitRequested_();
         lock.lock();

@@ -12,7 +12,8 @@
 namespace engine {
 
 // Does slow work ahead of time, in order, on a thread of its own. A result that is asked for before its turn is
-// worked out by the asker, who therefore never waits behind other jobs. Jobs not yet begun are dropped at the end.
+// worked out by the asker, who therefore never waits behind other jobs. Jobs not yet begun are dropped at the end, and
+// the end waits for the job under way only briefly: one that has not ended then is left to end by itself.
 class Loader {
     struct Job;
     template <class T>
@@ -51,6 +52,11 @@ public:
     // job if it says yes. Without it, such a wait lasts as long as the job.
     void setQuitCheck(std::function<bool()> quitRequested) { quitRequested_ = std::move(quitRequested); }
 
+    Loader() = default;
+    Loader(const Loader&) = delete;
+    Loader& operator=(const Loader&) = delete;
+    ~Loader();
+
     // Until then jobs only queue up. Later calls do nothing.
     void start();
 
@@ -73,18 +79,25 @@ private:
         std::optional<T> value; // once done
     };
 
+    // What the loader's thread works with, which outlives the loader while the thread is at a job.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable jobAdded;
+        std::condition_variable jobDone;
+        std::deque<std::shared_ptr<Job>> jobs;
+        bool stopping = false;
+        bool stopped = false;
+    };
+
     void enqueue(std::shared_ptr<Job> job);
-    void work(const std::stop_token& stop);
-    void run(Job& job, std::unique_lock<std::mutex>& lock);
+    static void work(Shared& shared);
+    static void run(Shared& shared, Job& job, std::unique_lock<std::mutex>& lock);
     bool isDone(const Job& job);
     bool finish(Job& job);
 
-    std::mutex mutex_;
-    std::condition_variable_any jobAdded_;
-    std::condition_variable jobDone_;
-    std::deque<std::shared_ptr<Job>> jobs_;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     std::function<bool()> quitRequested_;
-    std::jthread thread_;
+    std::thread thread_;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <semaphore>
 
 namespace {
@@ -34,3 +35,24 @@ TEST(LoaderTest, AnAskerDoesAJobThatHasNotBegunAndGivesUpOnOneThatHasWhenAQuitIs
 }
 
 } // namespace
+
+TEST(LoaderTest, ItsEndDoesNotWaitForAJobThatDoesNotEnd) {
+    struct Stall {
+        std::binary_semaphore begun{0};
+        std::binary_semaphore release{0};
+        std::atomic<bool> ended = false;
+    };
+    const auto stall = std::make_shared<Stall>();
+    {
+        engine::Loader loader;
+        loader.ahead([stall] {
+            stall->begun.release();
+            stall->release.try_acquire_for(60s);
+            return stall->ended = true;
+        });
+        loader.start();
+        stall->begun.acquire();
+    }
+    EXPECT_FALSE(stall->ended);
+    stall->release.release();
+}
