@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -41,12 +42,20 @@ private:
     int original_ = dup(STDERR_FILENO);
 };
 
+// Opened and closed on the game thread, or on the loader's.
 class Device {
 public:
-    Device() {
-        const StderrMute mute;
-        open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-                Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, bufferFrames, nullptr, 0) == 0;
+    explicit Device(std::thread::id gameThread) : gameThread_(gameThread) {
+        {
+            const StderrMute mute;
+            open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+                    Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, bufferFrames, nullptr, 0) == 0;
+        }
+        if (open_)
+            Mix_AllocateChannels(channelCount);
+        else
+            logDebug("Playing without sound: %s", SDL_GetError());
+        forgetOtherThread();
     }
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -55,11 +64,20 @@ public:
             Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        forgetOtherThread();
     }
 
     bool isOpen() const { return open_; }
 
 private:
+    // SDL keeps some memory for each thread that calls it, and frees it by itself only for its own threads. The game
+    // thread's holds its drawing context.
+    void forgetOtherThread() const {
+        if (std::this_thread::get_id() != gameThread_)
+            SDL_TLSCleanup();
+    }
+
+    std::thread::id gameThread_;
     bool open_ = false;
 };
 
@@ -69,12 +87,13 @@ struct Effect {
     Owned<Mix_Chunk, Mix_FreeChunk> chunk;
 };
 
+// Opening the device can take a tenth of a second, which the first picture need not wait for, so the loader does it
+// first. Until then there is nothing to hear; whatever acts on the mixer waits for it, so that nothing is lost.
 class MixerAudio final : public Audio {
 public:
-    MixerAudio(std::unique_ptr<Device> device, Path assets, Loader& loader)
-        : device_(std::move(device)), assets_(std::move(assets)), loader_(loader) {
-        Mix_AllocateChannels(channelCount);
-    }
+    MixerAudio(Path assets, Loader& loader)
+        : device_(loader.ahead([game = std::this_thread::get_id()] { return std::make_unique<Device>(game); })),
+          assets_(std::move(assets)), loader_(loader) {}
 
     // Music is streamed, so all there is to do ahead is to see that the mixer will not stumble over it.
     void preloadMusic(const std::string& name) override {
@@ -83,6 +102,8 @@ public:
     }
 
     void playMusic(const std::string& name, bool loop) override {
+        if (!opened())
+            return;
         preloadMusic(name);
         stopMusic(true);
         if (const bool* isWhole = musicIsWhole_[name].get(); !isWhole || !*isWhole)
@@ -95,12 +116,17 @@ public:
     }
 
     void stopMusic(bool releaseData) override {
+        if (!opened())
+            return;
         Mix_HaltMusic();
         if (releaseData)
             music_.reset();
     }
 
-    void setMusicPaused(bool paused) override { paused ? Mix_PauseMusic() : Mix_ResumeMusic(); }
+    void setMusicPaused(bool paused) override {
+        if (opened())
+            paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+    }
 
     void rewindMusic() override {
         if (music_)
@@ -108,7 +134,7 @@ public:
     }
 
     bool musicLoaded() const override { return music_ != nullptr; }
-    bool musicPlaying() const override { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+    bool musicPlaying() const override { return opened() && Mix_PlayingMusic() && !Mix_PausedMusic(); }
 
     void preloadEffect(const std::string& name) override {
         if (Effect& effect = effects_[name]; !effect.samples.valid())
@@ -118,7 +144,7 @@ public:
     void unloadEffect(const std::string& name) override { effects_.erase(name); }
 
     EffectId playEffect(const std::string& name, bool loop) override {
-        Mix_Chunk* chunk = chunkOf(name);
+        Mix_Chunk* chunk = opened() ? chunkOf(name) : nullptr;
         const int channel = chunk ? Mix_PlayChannel(-1, chunk, loop ? -1 : 0) : -1;
         return channel < 0 ? 0 : playing_[static_cast<std::size_t>(channel)] = ++lastEffect_;
     }
@@ -133,11 +159,26 @@ public:
             Mix_HaltChannel(*channel);
     }
 
-    void setAllEffectsPaused(bool paused) override { (paused ? Mix_Pause : Mix_Resume)(-1); }
-    void stopAllEffects() override { Mix_HaltChannel(-1); }
+    void setAllEffectsPaused(bool paused) override {
+        if (opened())
+            (paused ? Mix_Pause : Mix_Resume)(-1);
+    }
+
+    void stopAllEffects() override {
+        if (opened())
+            Mix_HaltChannel(-1);
+    }
 
 private:
+    // Waits for the device, if the loader is at it; opens it, if the loader has not begun.
+    bool opened() const {
+        const std::unique_ptr<Device>* device = device_.get();
+        return device && (*device)->isOpen();
+    }
+
     void volumesChanged() override {
+        if (!opened())
+            return;
         Mix_VolumeMusic(static_cast<int>(std::lround(musicVolume() * MIX_MAX_VOLUME)));
         Mix_Volume(-1, static_cast<int>(std::lround(effectsVolume() * MIX_MAX_VOLUME)));
     }
@@ -169,7 +210,7 @@ private:
         return found == playing_.end() ? std::nullopt : std::optional(static_cast<int>(found - playing_.begin()));
     }
 
-    std::unique_ptr<Device> device_;
+    Loader::Result<std::unique_ptr<Device>> device_; // first, so that it closes last
     Path assets_;
     Loader& loader_;
     std::weak_ptr<SoundDecoder> decoder_;
@@ -184,11 +225,7 @@ private:
 } // namespace
 
 std::unique_ptr<Audio> openAudio(const Path& assets, Loader& loader) {
-    auto device = std::make_unique<Device>();
-    if (device->isOpen())
-        return std::make_unique<MixerAudio>(std::move(device), assets, loader);
-    logDebug("Playing without sound: %s", SDL_GetError());
-    return std::make_unique<Audio>();
+    return std::make_unique<MixerAudio>(assets, loader);
 }
 
 } // namespace engine

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-// Plays the sounds of an assets folder on the default device; in silence, if there is none.
+// Plays the sounds of an assets folder on the default device; in silence, if there is none. The device is the
+// loader's to open, and what acts on the mixer before then waits for it.
 std::unique_ptr<Audio> openAudio(const Path& assets, Loader& loader);
 
 } // namespace engine

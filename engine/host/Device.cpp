@@ -25,9 +25,6 @@ std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product,
         return *exit;
     const Options& options = *std::get_if<Options>(&parsed);
     setVerbose(options.verbose);
-    // Left to adapt this, the allocator would keep the memory of every picture that has gone to the renderer.
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-
     auto quitSignals = std::make_unique<QuitSignals>(); // before SDL starts
     const std::string name = product.name;
     const std::optional<Path> assets = desktop::findOwn("assets", Path("share") / name);
@@ -36,12 +33,15 @@ std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product,
     auto window = std::make_unique<Window>(product, options.windowSize);
     if (!window->failure().empty())
         return Exit{1, name + ": " + window->failure()};
-    window->setIcon(loadPng(*assets / "icon.png"));
+    // Left to adapt this, the allocator would keep the memory of every picture that has gone to the renderer. Not
+    // before the window, whose graphics driver makes many large allocations, each of which would be a system call.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     return std::unique_ptr<Device>(new Device(std::move(quitSignals), std::move(window), host, *assets));
 }
 
 Device::Device(std::unique_ptr<QuitSignals> quitSignals, std::unique_ptr<Window> window, Host& host, const Path& assets)
-    : quitSignals_(std::move(quitSignals)), window_(std::move(window)), audio_(openAudio(assets, loader_)),
+    : quitSignals_(std::move(quitSignals)), window_(std::move(window)),
+      icon_(loader_.ahead([file = assets / "icon.png"] { return loadPng(file); })), audio_(openAudio(assets, loader_)),
       engine_(host, renderer_, *audio_, loader_, assets) {
     loader_.setQuitCheck(&Device::quitRequested);
 }
@@ -77,8 +77,17 @@ bool Device::runFrame(double elapsed) {
         loader_.start(); // not before, so that nothing competes with the first picture
     }
     engine_.textures.uploadOnePreloaded();
+    setIconOnceDecoded();
     engine_.finishFrame();
     return drew;
+}
+
+void Device::setIconOnceDecoded() {
+    if (!icon_.valid() || !icon_.ready())
+        return;
+    if (const Image* icon = icon_.get())
+        window_->setIcon(*icon);
+    icon_ = {};
 }
 
 void Device::handle(const SDL_Event& event) {

@@ -41,11 +41,13 @@ private:
     void mouse(TouchPhase phase, int x, int y);
     void finger(TouchPhase phase, const SDL_TouchFingerEvent& event);
     void touch(TouchPhase phase, std::int64_t finger, Point fractionOfWindow);
+    void setIconOnceDecoded();
 
     std::unique_ptr<QuitSignals> quitSignals_;
     std::unique_ptr<Window> window_;
     GlRenderer renderer_;
     Loader loader_;
+    Loader::Result<Image> icon_; // the loader's first job, as the first picture doesn't need it
     std::unique_ptr<Audio> audio_;
     Engine engine_;
     Clock::time_point lastFrame_ = Clock::now(), nextFrame_ = lastFrame_;

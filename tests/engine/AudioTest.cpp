@@ -49,6 +49,19 @@ TEST_F(AudioTest, VolumesAndPausesApplyToWhatAlreadyPlays) {
     EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
 }
 
+// The loader opens the device, which may not be open yet when the first sound is asked for.
+TEST_F(AudioTest, ASoundAskedForBeforeTheDeviceIsOpenIsHeard) {
+    useMixerDriver();
+    for (const bool loaderRuns : {false, true}) {
+        Loader opener;
+        if (loaderRuns)
+            opener.start();
+        const std::unique_ptr<Audio> early = openAudio(assetsFolder, opener);
+        early->playMusic("BG.mp3", true);
+        EXPECT_TRUE(mixerSounds()) << loaderRuns;
+    }
+}
+
 TEST_F(AudioTest, WithoutADeviceThereIsSilence) {
     open(assetsFolder, "no such driver");
     audio->playMusic("BG.mp3", true);

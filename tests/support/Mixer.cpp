@@ -6,14 +6,22 @@
 #include <algorithm>
 #include <future>
 
-std::unique_ptr<engine::Audio> openMixer(const engine::Path& assets, engine::Loader& loader, const char* driver) {
+void useMixerDriver(const char* driver) {
     SDL_setenv("SDL_AUDIODRIVER", driver, 1);
     SDL_setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     SDL_setenv("SDL_DISKAUDIODELAY", "0", 1);
-    return engine::openAudio(assets, loader);
+}
+
+std::unique_ptr<engine::Audio> openMixer(const engine::Path& assets, engine::Loader& loader, const char* driver) {
+    useMixerDriver(driver);
+    std::unique_ptr<engine::Audio> audio = engine::openAudio(assets, loader);
+    audio->stopAllEffects(); // what acts on the mixer waits until it is open
+    return audio;
 }
 
 bool mixerSounds() {
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
+        return false; // not open, and would never mix
     struct Meter {
         int samplesLeft = 2 * 44100;
         bool heard = false;
