@@ -1,5 +1,6 @@
 #include "Classes/AppDelegate.h"
 
+#include "Classes/screens/HelloWorld.h"
 #include "Classes/screens/SplashActivity.h"
 #include "Classes/shell/GoogleAnalytics.h"
 #include "Classes/shell/SoundState.h"
@@ -17,7 +18,8 @@ const engine::Product velmoraProduct{
 
 namespace {
 
-// The whole game is small enough to decode in the background while the splash waits, so no later frame has to.
+// The whole game is small enough to decode in the background while the splash waits, so no later frame has to; all
+// but what no screen shows, and the titles of other languages than English, as asking the language is for the title.
 // Sounds go first: their decoder is large, and is gone before the pictures need the memory.
 void preloadAssets() {
     engine::Engine& engine = engine::Engine::current();
@@ -26,7 +28,7 @@ void preloadAssets() {
             (name == backgroundMusic ? QelSound::applyPreloadMusic : QelSound::preloadEffect)(name.c_str());
     engine.fonts.preload();
     for (const std::string& name : engine::fileNames(engine.assets, ".png"))
-        if (!name.starts_with("alert") && name != "icon.png") // no screen shows those
+        if (!name.starts_with("alert") && name != "icon.png" && !HelloWorld::isLocalisedTitle(name))
             engine.textures.preload(name);
 }
 

@@ -44,6 +44,10 @@ engine::Action* rollingIn(engine::Point offset) {
 
 } // namespace
 
+bool HelloWorld::isLocalisedTitle(std::string_view picture) {
+    return picture == titlePicture.spanish || picture == titlePicture.russian || picture == titlePicture.japanese;
+}
+
 bool HelloWorld::buildscreen() {
     setBackKeyEnabled(true);
     setTouchEnabled(true);

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace engine {
 
 std::unique_ptr<TextureCache::Decoded> TextureCache::decode(const Path& file) {
@@ -28,32 +30,50 @@ Texture* TextureCache::get(const std::string& name) {
 }
 
 void TextureCache::preload(const std::string& name) {
-    if (!textures_.contains(name) && !preloading_.contains(name))
-        preloading_.emplace(name, loader_.ahead([file = folder_ / name] { return decode(file); }));
+    if (!textures_.contains(name) && !preloading_.contains(name) &&
+        std::find(queued_.begin(), queued_.end(), name) == queued_.end())
+        queued_.push_back(name);
+    decodeAhead();
+}
+
+// A decoded picture waits in memory until its upload, of which there is one in a frame, so only a few are decoded
+// ahead of their turn.
+void TextureCache::decodeAhead() {
+    constexpr std::size_t ahead = 3;
+    while (preloading_.size() < ahead && !queued_.empty()) {
+        const std::string name = std::move(queued_.front());
+        queued_.pop_front();
+        if (!textures_.contains(name))
+            preloading_.emplace(name, loader_.ahead([file = folder_ / name] { return decode(file); }));
+    }
 }
 
 void TextureCache::uploadOnePreloaded() {
     for (const auto& [name, decoded] : preloading_) {
         if (decoded.ready()) {
             get(std::string(name)); // a copy, as the entry goes
-            return;
+            break;
         }
     }
+    decodeAhead();
 }
 
 void TextureCache::remove(const std::string& name) {
     textures_.erase(name);
     preloading_.erase(name);
+    std::erase(queued_, name);
 }
 
 void TextureCache::removeUnused() {
     std::erase_if(textures_, [](const auto& entry) { return !entry.second || entry.second->references() == 1; });
     preloading_.clear();
+    queued_.clear();
 }
 
 void TextureCache::removeAll() {
     textures_.clear();
     preloading_.clear();
+    queued_.clear();
 }
 
 void TextureCache::logContents() const {

@@ -3,6 +3,7 @@
 #include "engine/core/Loader.h"
 #include "engine/render/Renderer.h"
 
+#include <deque>
 #include <map>
 
 namespace engine {
@@ -17,7 +18,8 @@ public:
     // name has been removed from the cache. Null also if a quit cut short the wait for it.
     Texture* get(const std::string& name);
 
-    // Starts decoding in the background. With a call of uploadOnePreloaded() in every frame, get() is soon instant.
+    // Has the picture decoded in the background, a few ahead of their uploads. With a call of uploadOnePreloaded() in
+    // every frame, get() is soon instant.
     void preload(const std::string& name);
     void uploadOnePreloaded();
 
@@ -33,12 +35,14 @@ private:
         Coverage coverage;
     };
     static std::unique_ptr<Decoded> decode(const Path& file);
+    void decodeAhead();
 
     Path folder_;
     Loader& loader_;
     Renderer& renderer_;
     std::map<std::string, Ref<Texture>> textures_;
-    std::map<std::string, Loader::Result<std::unique_ptr<Decoded>>> preloading_;
+    std::map<std::string, Loader::Result<std::unique_ptr<Decoded>>> preloading_; // decoding, or decoded
+    std::deque<std::string> queued_;                                             // not yet begun
 };
 
 } // namespace engine
