@@ -52,6 +52,7 @@ void Engine::setSurfaceSize(Size pixels) {
 
 void Engine::restoreSurface() {
     renderer_.restore();
+    frameCache_.forget();
     setSurfaceSize(view.surface);
     notifications.post(surfaceRestoredEvent);
 }
@@ -72,10 +73,12 @@ bool Engine::draw() {
         return false;
     painter_.begin(view.canvas);
     director.draw(painter_);
-    if (painter_.frame() == shown_)
+    const Frame& frame = painter_.frame();
+    if (frame == shown_)
         return false;
-    shown_ = painter_.frame();
-    renderer_.draw(shown_, view.surface);
+    const Kept& kept = frameCache_.split(shown_, frame, view.surface);
+    shown_ = frame;
+    renderer_.draw(shown_, view.surface, kept);
     return true;
 }
 

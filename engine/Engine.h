@@ -7,6 +7,7 @@
 #include "engine/host/View.h"
 #include "engine/input/InputRouter.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/FrameCache.h"
 #include "engine/render/Painter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
@@ -69,6 +70,7 @@ private:
     Renderer& renderer_;
     Painter painter_;
     Frame shown_;
+    FrameCache frameCache_;
     std::unique_ptr<Application> application_;
     bool inBackground_ = false;
 };

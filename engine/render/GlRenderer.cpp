@@ -4,24 +4,34 @@
 
 #include <GLES2/gl2.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 
 namespace engine {
 namespace {
 
+// Each is built twice: tinted, and plain for a batch that isn't tinted and stands flat, which a software renderer fills
+// much faster.
+constexpr const char* tintedShader = "#define TINTED\n";
+
 constexpr const char* vertexShader = R"(
 uniform vec4 projection;
 attribute vec2 position;
 attribute vec2 coordinates;
+varying vec2 texel;
+#ifdef TINTED
 attribute vec4 color;
 attribute float depth;
-varying vec2 texel;
 varying vec4 tint;
+#endif
 void main() {
-    gl_Position = vec4(position * projection.xy + projection.zw, 0.0, 1.0) * depth;
+    gl_Position = vec4(position * projection.xy + projection.zw, 0.0, 1.0);
     texel = coordinates;
+#ifdef TINTED
+    gl_Position *= depth;
     tint = color;
+#endif
 })";
 
 // A medium-precision float can't address the rows of a full-canvas picture finely enough.
@@ -33,10 +43,18 @@ precision mediump float;
 #endif
 uniform sampler2D picture;
 varying vec2 texel;
+#ifdef TINTED
 varying vec4 tint;
+#endif
 void main() {
-    gl_FragColor = texture2D(picture, texel) * tint;
+    gl_FragColor = texture2D(picture, texel);
+#ifdef TINTED
+    gl_FragColor *= tint;
+#endif
 })";
+
+// Both programs read the vertices alike.
+constexpr std::array<const char*, 4> attributes{"position", "coordinates", "color", "depth"};
 
 unsigned contextNumber = 0;
 std::size_t liveObjects = 0;
@@ -109,20 +127,64 @@ const GlTexture& onDevice(Texture& texture) {
     return static_cast<GlTexture&>(*copy);
 }
 
-void attachShader(GLuint program, GLenum kind, const char* source) {
+void attachShader(GLuint program, GLenum kind, const char* prelude, const char* source) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::array<const char*, 2> parts{prelude, source};
+    glShaderSource(shader, parts.size(), parts.data(), nullptr);
     glCompileShader(shader);
     glAttachShader(program, shader);
     glDeleteShader(shader); // it goes with the program
 }
 
-void describeAttribute(GLuint program, const char* name, GLint count, GLenum type, std::size_t offset) {
-    const auto location = static_cast<GLuint>(glGetAttribLocation(program, name));
+void describeAttribute(GLuint location, GLint count, GLenum type, std::size_t offset) {
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, count, type, type == GL_UNSIGNED_BYTE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offset)); // NOLINT(performance-no-int-to-ptr)
 }
+
+struct Program {
+    explicit Program(const char* prelude) {
+        attachShader(object.name(), GL_VERTEX_SHADER, prelude, vertexShader);
+        attachShader(object.name(), GL_FRAGMENT_SHADER, prelude, fragmentShader);
+        for (GLuint location = 0; location < attributes.size(); ++location)
+            glBindAttribLocation(object.name(), location, attributes[location]);
+        glLinkProgram(object.name());
+        GLint linked = GL_FALSE;
+        glGetProgramiv(object.name(), GL_LINK_STATUS, &linked);
+        if (!linked)
+            logError("The graphics driver can't build the game's shaders");
+        projection = glGetUniformLocation(object.name(), "projection");
+    }
+
+    GlObject object{[](GLsizei, GLuint* name) { *name = glCreateProgram(); },
+                    [](GLsizei, const GLuint* name) { glDeleteProgram(*name); }};
+    GLint projection = 0;
+};
+
+// Where drawing goes. A target is drawn upside down, which puts its top row first like any picture's.
+struct Aim {
+    GLuint framebuffer = 0;
+    Size pixels;
+    bool upsideDown = false;
+
+    static Aim at(Texture& target) { return {onDevice(target).framebuffer->name(), target.size(), true}; }
+};
+
+// The picture of a frame's kept batches, the surface's size. It is drawn upside down like a target, which gives the
+// very pixels that drawing on the surface does: drawn upright, a few of them round the other way.
+struct KeptPicture {
+    explicit KeptPicture(Size size) : size(size) {
+        glBindTexture(GL_TEXTURE_2D, texture.name());
+        setFilter(GL_NEAREST);
+        GlTexture::store(pixels(size.width), pixels(size.height), nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name(), 0);
+    }
+
+    Size size;
+    GlObject texture{glGenTextures, glDeleteTextures};
+    GlObject framebuffer{glGenFramebuffers, glDeleteFramebuffers};
+};
 
 void clear(float alpha) {
     glDisable(GL_SCISSOR_TEST);
@@ -138,41 +200,103 @@ void setEnabled(GLenum capability, bool enabled) {
 
 struct GlRenderer::Pipeline {
     Pipeline() {
-        attachShader(program.name(), GL_VERTEX_SHADER, vertexShader);
-        attachShader(program.name(), GL_FRAGMENT_SHADER, fragmentShader);
-        glLinkProgram(program.name());
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program.name(), GL_LINK_STATUS, &linked);
-        if (!linked)
-            logError("The graphics driver can't build the game's shaders");
-        glUseProgram(program.name());
-        projection = glGetUniformLocation(program.name(), "projection");
-
         glBindBuffer(GL_ARRAY_BUFFER, vertices.name());
-        describeAttribute(program.name(), "position", 2, GL_FLOAT, offsetof(Vertex, position));
-        describeAttribute(program.name(), "coordinates", 2, GL_FLOAT, offsetof(Vertex, coordinates));
-        describeAttribute(program.name(), "color", 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
-        describeAttribute(program.name(), "depth", 1, GL_FLOAT, offsetof(Vertex, depth));
-
+        describeAttribute(0, 2, GL_FLOAT, offsetof(Vertex, position));
+        describeAttribute(1, 2, GL_FLOAT, offsetof(Vertex, coordinates));
+        describeAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+        describeAttribute(3, 1, GL_FLOAT, offsetof(Vertex, depth));
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DITHER);
     }
 
-    // Directs drawing at a target, or at the surface, and returns the map from the canvas to its pixels. A target
-    // is drawn upside down, which puts its top row first like any picture's.
-    Transform aimAt(Texture* target, Size surface, Size canvas) const {
-        glBindFramebuffer(GL_FRAMEBUFFER, target ? onDevice(*target).framebuffer->name() : 0);
-        const Size size = target ? target->size() : surface;
-        const float up = target ? -1 : 1;
-        glViewport(0, 0, pixels(size.width), pixels(size.height));
-        glUniform4f(projection, 2 / canvas.width, up * 2 / canvas.height, -1, -up);
-        return {{size.width / canvas.width, 0}, {0, up * size.height / canvas.height}, {0, target ? size.height : 0}};
+    // Hands over the frame's vertices, and after them a quad that copies the kept picture over the canvas.
+    void upload(const Frame& frame) const {
+        const Size canvas = frame.canvas;
+        const auto corner = [&](float x, float y) {
+            return Vertex{{x * canvas.width, y * canvas.height}, {x, 1 - y}, {}};
+        };
+        const std::array<Vertex, 6> copy{corner(0, 0), corner(1, 0), corner(1, 1),
+                                         corner(0, 0), corner(1, 1), corner(0, 1)};
+        const auto bytes = [](std::size_t count) { return static_cast<GLsizeiptr>(count * sizeof(Vertex)); };
+        glBufferData(GL_ARRAY_BUFFER, bytes(frame.vertices.size() + copy.size()), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes(frame.vertices.size()), frame.vertices.data());
+        glBufferSubData(GL_ARRAY_BUFFER, bytes(frame.vertices.size()), bytes(copy.size()), copy.data());
     }
 
-    GlObject program{[](GLsizei, GLuint* name) { *name = glCreateProgram(); },
-                     [](GLsizei, const GLuint* name) { glDeleteProgram(*name); }};
+    // Directs drawing, and sets the map from the canvas to the pixels.
+    void aimAt(const Aim& aim, Size canvas) {
+        aimedAt = aim;
+        glBindFramebuffer(GL_FRAMEBUFFER, aim.framebuffer);
+        glViewport(0, 0, pixels(aim.pixels.width), pixels(aim.pixels.height));
+        const float up = aim.upsideDown ? -1 : 1;
+        for (const Program* program : {&tinted, &plain}) {
+            glUseProgram(program->object.name());
+            glUniform4f(program->projection, 2 / canvas.width, up * 2 / canvas.height, -1, -up);
+        }
+        toPixels = {{aim.pixels.width / canvas.width, 0},
+                    {0, up * aim.pixels.height / canvas.height},
+                    {0, aim.upsideDown ? aim.pixels.height : 0}};
+    }
+
+    // Draws the batches that are kept, or those that aren't, where it is aimed.
+    void drawBatches(const Frame& frame, const Kept& kept, bool keptOnes) {
+        const Aim base = aimedAt;
+        GLint firstVertex = 0;
+        for (std::size_t index = 0; index < frame.batches.size(); ++index) {
+            const Batch& batch = frame.batches[index];
+            const auto count = static_cast<GLsizei>(batch.vertexCount);
+            firstVertex += count;
+            if (kept.used && kept.batches[index] != keptOnes)
+                continue;
+            if (const Aim aim = batch.target ? Aim::at(*batch.target) : base; aim.framebuffer != aimedAt.framebuffer)
+                aimAt(aim, frame.canvas);
+            if (batch.clearsTarget)
+                clear(0);
+            const Rect clip = toPixels.bounds(batch.clip);
+            glScissor(pixels(clip.x), pixels(clip.y), pixels(clip.right()) - pixels(clip.x),
+                      pixels(clip.top()) - pixels(clip.y));
+            setEnabled(GL_SCISSOR_TEST, batch.clip != Rect::of(frame.canvas));
+            setEnabled(GL_BLEND, batch.blends);
+            glUseProgram((batch.tinted ? tinted : plain).object.name());
+            glBindTexture(GL_TEXTURE_2D, onDevice(*batch.texture).texture.name());
+            // Pixel for pixel, filtering changes nothing, and costs a software renderer a third of the picture's time.
+            setFilter(batch.aligned && aimedAt.pixels == frame.canvas ? GL_NEAREST : GL_LINEAR);
+            glDrawArrays(GL_TRIANGLES, firstVertex - count, count);
+        }
+    }
+
+    // Draws the frame where it is aimed, from the kept picture and the batches that aren't kept.
+    void drawOver(const Frame& frame, const Aim& aim, const Kept& kept) {
+        aimAt(aim, frame.canvas);
+        if (kept.used)
+            copyKept(frame);
+        else if (frame.batches.empty() || !frame.batches.front().isBackdrop)
+            clear(1);
+        drawBatches(frame, kept, false);
+    }
+
+    void renewKept(const Frame& frame, Size surface, const Kept& kept) {
+        if (!keptPicture || keptPicture->size != surface)
+            keptPicture.emplace(surface);
+        aimAt({keptPicture->framebuffer.name(), surface, true}, frame.canvas);
+        clear(1);
+        drawBatches(frame, kept, true);
+    }
+
+    void copyKept(const Frame& frame) const {
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(plain.object.name());
+        glBindTexture(GL_TEXTURE_2D, keptPicture->texture.name());
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(frame.vertices.size()), 6);
+    }
+
+    Program tinted{tintedShader};
+    Program plain{""};
     GlObject vertices{glGenBuffers, glDeleteBuffers};
-    GLint projection = 0;
+    Aim aimedAt;
+    Transform toPixels;
+    std::optional<KeptPicture> keptPicture;
 };
 
 GlRenderer::GlRenderer() : pipeline_(std::make_unique<Pipeline>()) {}
@@ -193,46 +317,22 @@ void GlRenderer::upload(Texture& texture) {
     onDevice(texture);
 }
 
-void GlRenderer::draw(const Frame& frame, Size surface) {
-    drawInto(nullptr, surface, frame);
+void GlRenderer::draw(const Frame& frame, Size surface, const Kept& kept) {
+    pipeline_->upload(frame);
+    if (kept.renewed)
+        pipeline_->renewKept(frame, surface, kept);
+    pipeline_->drawOver(frame, {0, surface}, kept);
 }
 
 Image GlRenderer::drawToImage(const Frame& frame) {
     const Ref<Texture> target = new Texture(frame.canvas);
-    drawInto(target.get(), frame.canvas, frame);
-    pipeline_->aimAt(target.get(), frame.canvas, frame.canvas);
+    const Aim aim = Aim::at(*target);
+    pipeline_->upload(frame);
+    pipeline_->drawOver(frame, aim, {});
+    pipeline_->aimAt(aim, frame.canvas);
     Image image(pixels(frame.canvas.width), pixels(frame.canvas.height));
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     return image;
-}
-
-void GlRenderer::drawInto(Texture* base, Size basePixels, const Frame& frame) {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(Vertex)),
-                 frame.vertices.data(), GL_STREAM_DRAW);
-    Texture* aimedAt = base;
-    Transform toPixels = pipeline_->aimAt(base, basePixels, frame.canvas);
-    if (frame.batches.empty() || !frame.batches.front().isBackdrop)
-        clear(1);
-
-    GLint firstVertex = 0;
-    for (const Batch& batch : frame.batches) {
-        if (Texture* target = batch.target ? batch.target.get() : base; target != aimedAt) {
-            aimedAt = target;
-            toPixels = pipeline_->aimAt(target, basePixels, frame.canvas);
-        }
-        if (batch.clearsTarget)
-            clear(0);
-        const Rect clip = toPixels.bounds(batch.clip);
-        glScissor(pixels(clip.x), pixels(clip.y), pixels(clip.right()) - pixels(clip.x),
-                  pixels(clip.top()) - pixels(clip.y));
-        setEnabled(GL_SCISSOR_TEST, batch.clip != Rect::of(frame.canvas));
-        setEnabled(GL_BLEND, batch.blends);
-        glBindTexture(GL_TEXTURE_2D, onDevice(*batch.texture).texture.name());
-        // Pixel for pixel, filtering changes nothing, and costs a software renderer a third of the picture's time.
-        setFilter(batch.isBackdrop && basePixels == frame.canvas ? GL_NEAREST : GL_LINEAR);
-        glDrawArrays(GL_TRIANGLES, firstVertex, static_cast<GLsizei>(batch.vertexCount));
-        firstVertex += static_cast<GLint>(batch.vertexCount);
-    }
 }
 
 } // namespace engine

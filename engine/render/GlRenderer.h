@@ -11,7 +11,7 @@ public:
     ~GlRenderer() override;
 
     void upload(Texture& texture) override;
-    void draw(const Frame& frame, Size surface) override;
+    void draw(const Frame& frame, Size surface, const Kept& kept) override;
     Image drawToImage(const Frame& frame) override;
     void restore() override;
 
@@ -20,8 +20,6 @@ public:
 
 private:
     struct Pipeline;
-
-    void drawInto(Texture* base, Size basePixels, const Frame& frame);
 
     std::unique_ptr<Pipeline> pipeline_;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/Painter.h"
 
+#include <cmath>
+
 namespace engine {
 
 Painter::Painter() : white_(new Texture([] { return Image(1, 1, Color{}); })) {}
@@ -13,8 +15,22 @@ void Painter::begin(Size canvas) {
     clip_ = Rect::of(canvas);
 }
 
+namespace {
+
+bool whole(float value) {
+    return std::round(value) == value;
+}
+
+// Whether the texture's pixels land on whole points, one to a point.
+bool isAligned(const Rect& area, const Transform& transform) {
+    return transform.xAxis == Point{1, 0} && transform.yAxis == Point{0, 1} && whole(transform.origin.x) &&
+           whole(transform.origin.y) && whole(area.x) && whole(area.y);
+}
+
+} // namespace
+
 template <class VertexAt>
-void Painter::fan(Texture& texture, bool blends, std::size_t cornerCount, VertexAt vertexAt) {
+void Painter::fan(Texture& texture, bool blends, bool aligned, std::size_t cornerCount, VertexAt vertexAt) {
     if (cornerCount < 3 || clip_.empty())
         return;
     const auto continues = [&](const Batch& batch) {
@@ -22,14 +38,22 @@ void Painter::fan(Texture& texture, bool blends, std::size_t cornerCount, Vertex
                batch.blends == blends && !batch.isBackdrop;
     };
     if (frame_.batches.empty() || !continues(frame_.batches.back()))
-        frame_.batches.push_back({target_, &texture, clip_, blends});
-    frame_.batches.back().vertexCount += 3 * (cornerCount - 2);
+        frame_.batches.push_back(
+            {.target = target_, .texture = &texture, .clip = clip_, .blends = blends, .aligned = true});
+    Batch& batch = frame_.batches.back();
+    batch.vertexCount += 3 * (cornerCount - 2);
+    batch.aligned = batch.aligned && aligned;
 
+    const auto add = [&](const Vertex& vertex) {
+        batch.tinted = batch.tinted || vertex.color != Color{} || vertex.depth != 1;
+        frame_.vertices.push_back(vertex);
+    };
     const Vertex hub = vertexAt(0);
     Vertex previous = vertexAt(1);
     for (std::size_t i = 2; i < cornerCount; ++i) {
         const Vertex next = vertexAt(i);
-        frame_.vertices.insert(frame_.vertices.end(), {hub, previous, next});
+        for (const Vertex& vertex : {hub, previous, next})
+            add(vertex);
         previous = next;
     }
 }
@@ -42,7 +66,7 @@ void Painter::picture(Texture& texture, const Rect& area, const Transform& trans
     const auto corners = whole ? std::span<const Point>(texture.coverage().outline) : box;
     const bool first = frame_.batches.empty();
     const bool blends = !texture.coverage().opaque || color.alpha != 255;
-    fan(texture, blends, corners.size(), [&](std::size_t i) {
+    fan(texture, blends, isAligned(area, transform), corners.size(), [&](std::size_t i) {
         return Vertex{transform(corners[i] - box[0]), texture.coordinatesOf(corners[i]), color};
     });
     if (first && !blends && whole && transform == Transform{} && area == clip_ && area.size() == canvas())
@@ -58,7 +82,7 @@ void Painter::fill(const Rect& rect, const Transform& transform, Color color) {
 }
 
 void Painter::polygon(Texture& texture, std::span<const Vertex> corners) {
-    fan(texture, true, corners.size(), [corners](std::size_t i) { return corners[i]; });
+    fan(texture, true, false, corners.size(), [corners](std::size_t i) { return corners[i]; });
 }
 
 Texture& Painter::freshTarget() {

@@ -44,7 +44,7 @@ public:
 
 private:
     template <class VertexAt>
-    void fan(Texture& texture, bool blends, std::size_t cornerCount, VertexAt vertexAt);
+    void fan(Texture& texture, bool blends, bool aligned, std::size_t cornerCount, VertexAt vertexAt);
     Texture& freshTarget();
 
     Frame frame_;

@@ -21,6 +21,8 @@ struct Batch {
     bool blends = true;
     bool clearsTarget = false;
     bool isBackdrop = false; // the frame starts with this opaque picture, which fits the canvas pixel for point
+    bool aligned = false;    // unscaled and unturned, at whole points: each pixel of the texture covers one point
+    bool tinted = false;     // some vertex has a colour other than white, or a depth other than 1
     std::size_t vertexCount = 0;
 
     friend bool operator==(const Batch&, const Batch&) = default;
@@ -41,6 +43,13 @@ struct Frame {
     friend bool operator==(const Frame&, const Frame&) = default;
 };
 
+// Which batches of a frame are drawn from a picture kept from earlier frames, and not in their place. See FrameCache.
+struct Kept {
+    bool used = false;    // the frame is drawn over the kept picture, in place of the black under it
+    bool renewed = false; // the kept picture is to be drawn first, from the batches marked here
+    std::vector<bool> batches;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -49,7 +58,7 @@ public:
     virtual void upload(Texture& texture) = 0;
 
     // Stretches the frame's canvas over a black surface of this many pixels.
-    virtual void draw(const Frame& frame, Size surface) = 0;
+    virtual void draw(const Frame& frame, Size surface, const Kept& kept) = 0;
 
     // Draws the frame off screen, a pixel to a point, and reads it back.
     virtual Image drawToImage(const Frame& frame) = 0;

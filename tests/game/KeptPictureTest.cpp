@@ -1,0 +1,78 @@
+#include "Classes/screens/HelloWorld.h"
+#include "Classes/toolkit/QelNavigation.h"
+#include "engine/render/FrameCache.h"
+#include "tests/support/GameTest.h"
+
+#include <GLES2/gl2.h>
+
+namespace {
+
+// Draws each frame on the surface as the engine does, keeping what stands still, and once more without keeping
+// anything; the two must not differ in a single pixel.
+class KeptPictureTest : public GlGameTest {
+protected:
+    // Lets time pass a frame at a time, and gives the number of frames drawn over a kept picture.
+    int compare(double seconds) {
+        int kept = 0;
+        for (double passed = 0; passed < seconds; passed += frameTime) {
+            pass(frameTime);
+            painter_.begin(engine::windowSize());
+            engine().director.draw(painter_);
+            if (painter_.frame() == shown_)
+                continue;
+            const engine::Kept& split = cache_.split(shown_, painter_.frame(), surface);
+            shown_ = painter_.frame();
+            renderer->draw(shown_, surface, split);
+            const engine::Image drawn = onSurface();
+            renderer->draw(shown_, surface, {});
+            const bool same = drawn.pixels == onSurface().pixels;
+            EXPECT_TRUE(same) << "at " << passed << " s, " << (split.used ? "kept" : "not kept");
+            if (!same)
+                return kept;
+            kept += split.used;
+        }
+        return kept;
+    }
+
+    static engine::Image onSurface() {
+        engine::Image image(static_cast<int>(surface.width), static_cast<int>(surface.height));
+        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        return image;
+    }
+
+    static constexpr engine::Size surface{384, 512}; // the test window's, so at half the canvas's size
+
+private:
+    engine::Painter painter_;
+    engine::Frame shown_;
+    engine::FrameCache cache_;
+};
+
+TEST_F(KeptPictureTest, TheTitleIsDrawnAsWithoutAKeptPicture) {
+    open<HelloWorld>(HelloWorld::scene());
+    compare(3);
+}
+
+TEST_F(KeptPictureTest, CarsDrivingUnderBridgesAndTheWinAreDrawnAsWithoutAKeptPicture) {
+    const LevelData& data = openLevel(9)->levelData();
+    int kept = 0;
+    for (const board::Car car : Puzzle(data).solution(Puzzle::placementOf(data.startNode))) {
+        tapCar(car);
+        kept += compare(board::tapLockTime);
+    }
+    kept += compare(2);
+    EXPECT_GT(kept, 100);
+}
+
+TEST_F(KeptPictureTest, TransitionsAreDrawnAsWithoutAKeptPicture) {
+    openLevel(2);
+    // Sliding moves all; the others draw the old screen's picture over the new screen, which stands still.
+    for (const auto& [kind, keeps] :
+         {std::pair(MoveInFromBottom, false), std::pair(CrossFade, true), std::pair(PageTurn, true),
+          std::pair(FadeTilesUp, true), std::pair(SplitRows, true)}) {
+        QelNavigation::presentView(sceneOfLevel(3), kind, 0.5f);
+        EXPECT_EQ(compare(0.6) > 0, keeps) << kind;
+    }
+}
+
+} // namespace
