@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 constexpr float largestNumber = 1e5f;
+// Of all the emitters of a file together.
 constexpr float mostLiveParticles = 5000;
 
 bool is(pugi::xml_node node, std::string_view name) {
@@ -71,8 +72,12 @@ bool readEntry(std::string_view key, pugi::xml_node value, Emitter& e) {
 
 bool isPossible(const Emitter& e) {
     return !e.picture.empty() && e.frames > 0 && e.burst >= 0 && e.rate >= 0 && e.duration >= 0 && e.drag >= 0 &&
-           e.life.low > 0 && e.life.low <= e.life.high &&
-           static_cast<float>(e.burst) + e.rate * std::min(e.life.high, e.duration) <= mostLiveParticles;
+           e.life.low > 0 && e.life.low <= e.life.high;
+}
+
+// The most particles that it shows at once.
+float liveParticles(const Emitter& e) {
+    return static_cast<float>(e.burst) + e.rate * std::min(e.life.high, e.duration);
 }
 
 } // namespace
@@ -82,12 +87,13 @@ std::optional<std::vector<Emitter>> parseEmitters(std::string_view xml) {
     if (!document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_trim_pcdata))
         return std::nullopt;
     std::vector<Emitter> emitters;
+    float particles = 0;
     for (const pugi::xml_node dictionary : document.child("plist").child("array")) {
         Emitter& emitter = emitters.emplace_back();
         for (const pugi::xml_node key : dictionary.children("key"))
             if (!readEntry(key.child_value(), key.next_sibling(), emitter))
                 return std::nullopt;
-        if (!isPossible(emitter))
+        if (!isPossible(emitter) || (particles += liveParticles(emitter)) > mostLiveParticles)
             return std::nullopt;
     }
     return emitters.empty() ? std::nullopt : std::optional(std::move(emitters));

@@ -43,7 +43,8 @@ struct Emitter {
     Range flutter;        // turn-overs per second, as of confetti
 };
 
-// Nothing if the text is no such list, or asks for the impossible.
+// Nothing if the text is no such list, or asks for the impossible, such as more than 5000 particles at once from all
+// its emitters together.
 std::optional<std::vector<Emitter>> parseEmitters(std::string_view xml);
 
 } // namespace engine

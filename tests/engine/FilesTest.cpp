@@ -126,6 +126,11 @@ TEST(EmitterTest, RefusesWhatItCouldNotShow) {
              "<key>colours</key><array><string>#12</string></array>",
          })
         EXPECT_FALSE(parses(entry)) << entry;
+
+    const std::string many = "<dict><key>picture</key><string>a.png</string><key>burst</key><integer>3000</integer>";
+    EXPECT_TRUE(parseEmitters("<plist><array>" + many + "</dict></array></plist>"));
+    EXPECT_FALSE(parseEmitters("<plist><array>" + many + "</dict>" + many + "</dict></array></plist>"))
+        << "the bound is on all the file's emitters together";
 }
 
 } // namespace
