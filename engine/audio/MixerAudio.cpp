@@ -108,9 +108,7 @@ public:
         stopMusic(true);
         if (const bool* isWhole = musicIsWhole_[name].get(); !isWhole || !*isWhole)
             return;
-        music_.reset(Mix_LoadMUS((assets_ / name).c_str()));
-        if (!music_)
-            logUnreadable(assets_ / name, Mix_GetError());
+        music_.reset(loadMusic(assets_ / name));
         musicLoops_ = loop;
         rewindMusic();
     }
@@ -192,6 +190,17 @@ private:
         return loader_.ahead([read, decoder = std::move(decoder), file = assets_ / name]() mutable {
             return std::invoke(read, std::exchange(decoder, nullptr), file);
         });
+    }
+
+    // As the mixer would load it by its name, once it is known to be a file that won't keep the mixer waiting.
+    static Mix_Music* loadMusic(const Path& file) {
+        const InputFile input(file, sizeLimit::sound);
+        SDL_RWops* stream = input.isOpen() ? SDL_RWFromFile(input.name().c_str(), "rb") : nullptr;
+        Mix_Music* music =
+            stream ? Mix_LoadMUSType_RW(stream, file.extension() == ".mp3" ? MUS_MP3 : MUS_NONE, 1) : nullptr;
+        if (!music)
+            logUnreadable(file, input.isOpen() ? Mix_GetError() : input.refusal());
+        return music;
     }
 
     Mix_Chunk* chunkOf(const std::string& name) {

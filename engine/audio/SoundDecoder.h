@@ -21,8 +21,8 @@ using Samples = std::vector<std::int16_t>;
 // module, which is loaded from a decoder's first use to its end.
 class SoundDecoder {
 public:
-    // The module's one function. Without `samples` it only looks the file through.
-    using Entry = bool(const char* file, Samples* samples, std::string* failure);
+    // The module's one function, for a file in the format of that name. Without `samples` it only looks it through.
+    using Entry = bool(const char* file, const char* format, Samples* samples, std::string* failure);
 
     // Empty if the file can't be read.
     Samples decode(const Path& file);

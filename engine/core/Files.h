@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,9 +11,52 @@ namespace engine {
 
 using Path = std::filesystem::path;
 
-std::optional<std::string> readFile(const Path& file);
+// The most bytes that a file of each kind may hold. Each is far above what a real one needs; a larger file counts as
+// damaged, rather than fill the memory or keep a decoder busy for minutes.
+namespace sizeLimit {
+inline constexpr std::uintmax_t settings = std::uintmax_t{1} << 20;
+inline constexpr std::uintmax_t propertyList = std::uintmax_t{1} << 20;
+inline constexpr std::uintmax_t picture = std::uintmax_t{64} << 20;
+inline constexpr std::uintmax_t sound = std::uintmax_t{64} << 20;
+} // namespace sizeLimit
 
-// Replaces the file whole or not at all, making its folder if need be. A failure logs one line.
+// A file open for reading, if it is a regular one of at most `limit` bytes; else why not. A pipe or a device in its
+// place is refused at once, without being waited for.
+class InputFile {
+public:
+    InputFile(const Path& file, std::uintmax_t limit);
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    bool isOpen() const { return descriptor_ >= 0; }
+    bool isMissing() const { return missing_; } // or its folder
+    const char* refusal() const { return refusal_.c_str(); }
+
+    // A name by which a library can open this very file, whatever becomes of the name it was opened by.
+    std::string name() const { return "/proc/self/fd/" + std::to_string(descriptor_); }
+
+    // All of it; nothing if it is not open, or can't be read.
+    std::optional<std::string> read();
+
+private:
+    void open(const Path& file, std::uintmax_t limit);
+    void refuse(int error);
+    void refuse(std::string reason);
+
+    int descriptor_ = -1;
+    std::uintmax_t size_ = 0;
+    bool missing_ = false;
+    std::string refusal_;
+};
+
+// As InputFile reads it. A failure other than a missing file logs one line.
+std::optional<std::string> readFile(const Path& file, std::uintmax_t limit);
+
+// Replaces the file whole or not at all, making its folder if need be. Nothing, or the line that says why it failed.
+std::optional<std::string> replaceFileQuietly(const Path& file, std::string_view bytes);
+
+// The same, and a failure logs its line.
 bool replaceFile(const Path& file, std::string_view bytes);
 
 // The names of a folder's files that end in `extension`, sorted.

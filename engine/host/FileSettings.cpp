@@ -1,5 +1,7 @@
 #include "engine/host/FileSettings.h"
 
+#include "engine/core/Log.h"
+
 #include <pugixml.hpp>
 
 #include <sstream>
@@ -27,7 +29,11 @@ void FileSettings::save() {
     }
     std::ostringstream text;
     document.save(text);
-    unsaved_ = !replaceFile(file_, text.str());
+    std::optional<std::string> failure = replaceFileQuietly(file_, text.str());
+    unsaved_ = failure.has_value();
+    if (failure && failure != lastFailure_)
+        logError("%s", failure->c_str());
+    lastFailure_ = std::move(failure);
 }
 
 std::optional<std::string> FileSettings::read(const std::string& key) {

@@ -7,12 +7,14 @@
 
 namespace engine {
 
-// Settings in an XML file, which is replaced whole or not at all. A damaged file reads as empty.
+// Settings in an XML file, which is replaced whole or not at all. A damaged file reads as empty. A failed write is
+// logged once, and again only if it fails otherwise, or after a write has succeeded.
 class FileSettings final : public Settings {
 public:
     using Values = std::map<std::string, std::string>;
 
-    explicit FileSettings(Path file) : file_(std::move(file)), values_(parse(readFile(file_).value_or(""))) {}
+    explicit FileSettings(Path file)
+        : file_(std::move(file)), values_(parse(readFile(file_, sizeLimit::settings).value_or(""))) {}
 
     static Values parse(std::string_view xml);
 
@@ -24,6 +26,7 @@ private:
     Path file_;
     Values values_;
     bool unsaved_ = false;
+    std::optional<std::string> lastFailure_;
 };
 
 } // namespace engine

@@ -13,9 +13,15 @@ constexpr png_uint_32 longestSide = 4096;
 } // namespace
 
 Image loadPng(const Path& file) {
+    InputFile input(file, sizeLimit::picture);
+    const std::optional<std::string> bytes = input.read();
+    if (!bytes) {
+        logUnreadable(file, input.refusal());
+        return {};
+    }
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, file.c_str())) {
+    if (!png_image_begin_read_from_memory(&png, bytes->data(), bytes->size())) {
         logUnreadable(file, png.message);
         return {};
     }

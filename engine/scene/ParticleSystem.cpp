@@ -27,11 +27,12 @@ float ramp(float value, float length) {
 const std::vector<Emitter>& EmitterCache::get(const std::string& name) {
     const auto [entry, isNew] = files_.try_emplace(name);
     if (isNew) {
-        const auto text = readFile(folder_ / name);
+        InputFile input(folder_ / name, sizeLimit::propertyList);
+        const auto text = input.read();
         if (auto emitters = parseEmitters(text.value_or("")))
             entry->second = std::move(*emitters);
         else
-            logUnreadable(folder_ / name, text ? "it is no particle definition" : "there is no such file");
+            logUnreadable(folder_ / name, text ? "it is no particle definition" : input.refusal());
     }
     return entry->second;
 }

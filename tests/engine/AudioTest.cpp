@@ -73,7 +73,7 @@ TEST_F(AudioTest, ADamagedSoundGetsOneLine) {
     const Scratch scratch;
     open(scratch.path());
     for (const std::string original : {"car.mp3", "you are amazing.m4a", "BG.mp3"}) {
-        for (const Damage& damage : damagesTo(assetsFolder / original)) {
+        for (const Damage& damage : allDamagesTo(assetsFolder / original)) {
             const std::string name = damage.name + " " + original;
             damage.writeTo(scratch.path() / name);
             for (int twice = 0; twice < 2; ++twice)

@@ -1,14 +1,17 @@
 #include "engine/host/FileSettings.h"
 #include "engine/scene/Emitter.h"
+#include "tests/support/Damage.h"
 #include "tests/support/EngineTest.h"
 
 #include <csignal>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 using namespace engine;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -73,6 +76,43 @@ TEST_F(FilesTest, DamagedSettingsReadAsEmpty) {
         replaceFile(file, damaged);
         EXPECT_FALSE(FileSettings(file).getBool("flag")) << damaged;
     }
+    EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+}
+
+TEST_F(FilesTest, SettingsThatAreNoFileOrTooLargeGetOneLineAndReadAsEmpty) {
+    std::filesystem::create_directories(file.parent_path());
+    for (const Damage& damage : hostileFiles()) {
+        damage.writeTo(file);
+        EXPECT_FALSE(FileSettings(file).getBool("flag"));
+        EXPECT_THAT(log.takeErrors(), ElementsAre(AllOf(HasSubstr("settings.xml"),
+                                                        HasSubstr(damage.name == "pipe" ? "a pipe" : "it is 64 GiB"))));
+    }
+}
+
+TEST_F(FilesTest, AWriteGoesNotThroughALinkPlantedAtItsDraft) {
+    const Path target = scratch.path() / "target";
+    replaceFile(target, "precious");
+    replaceFile(file, "old");
+    std::filesystem::create_symlink(target, file.string() + ".new" + std::to_string(getpid()));
+    EXPECT_TRUE(replaceFile(file, "new"));
+    EXPECT_EQ(readFile(target, 100), "precious");
+    EXPECT_EQ(readFile(file, 100), "new");
+}
+
+TEST_F(FilesTest, AFolderThatCantBeMadeIsNamedWithTheCauseOnceUntilAWriteSucceeds) {
+    const Path blocker = scratch.path() / "a file";
+    replaceFile(blocker, "");
+    FileSettings settings(blocker / "velmora" / "settings.xml");
+    for (const char* key : {"first", "second"}) {
+        settings.setBool(key, true);
+        flushNow(settings);
+    }
+    EXPECT_THAT(log.takeErrors(),
+                ElementsAre(AllOf(HasSubstr("folder " + (blocker / "velmora").string() + " for settings.xml:"),
+                                  HasSubstr("Not a directory"))));
+    std::filesystem::remove(blocker);
+    flushNow(settings);
+    EXPECT_TRUE(FileSettings(blocker / "velmora" / "settings.xml").getBool("second"));
 }
 
 TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndOneLine) {
@@ -84,7 +124,7 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndOneLine) {
     withoutRoom([&] { EXPECT_FALSE(savePng(Image(8, 8), file)); });
     EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("settings.xml")));
 
-    EXPECT_EQ(readFile(file), "old");
+    EXPECT_EQ(readFile(file, 100), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1) << "no draft is left";
     flushNow(settings);
     EXPECT_TRUE(FileSettings(file).getBool("flag"));

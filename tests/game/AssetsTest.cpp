@@ -19,7 +19,9 @@ std::set<std::string> namedAssets() {
     const std::set<Path> extensions{".png", ".mp3", ".m4a", ".plist"};
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(assetsFolder / "../Classes")) {
-        std::istringstream source(engine::readFile(entry).value_or(""));
+        if (!entry.is_regular_file())
+            continue;
+        std::istringstream source(engine::readFile(entry, engine::sizeLimit::propertyList).value_or(""));
         for (std::string betweenQuotes; std::getline(source, betweenQuotes, '"');)
             if (extensions.contains(Path(betweenQuotes).extension()))
                 names.insert(betweenQuotes);
@@ -54,7 +56,7 @@ TEST_F(AssetsTest, AllThatTheGameNamesLoadThroughTheRealDecoders) {
 TEST_F(AssetsTest, ADamagedPictureOrParticleFileGetsOneLineAndTheLevelCanStillBeWon) {
     std::filesystem::copy(assetsFolder, scratch.path());
     for (const std::string name : {"track9.png", "Setting_home.png", "PressView_Finish1Par.plist"}) {
-        for (const Damage& damage : damagesTo(assetsFolder / name)) {
+        for (const Damage& damage : allDamagesTo(assetsFolder / name)) {
             damage.writeTo(scratch.path() / name);
             restart(scratch.path());
             openLevel(1);
@@ -64,7 +66,8 @@ TEST_F(AssetsTest, ADamagedPictureOrParticleFileGetsOneLineAndTheLevelCanStillBe
             EXPECT_TRUE(isOn<levelcomplated>());
             EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(name))) << damage.name;
         }
-        std::filesystem::copy(assetsFolder / name, scratch.path(), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(scratch.path() / name);
+        std::filesystem::copy(assetsFolder / name, scratch.path());
     }
 }
 

@@ -179,7 +179,8 @@ TEST_F(DrawnScreensTest, TheSharedPictureIsTheUprightTitleWithoutControlsAtAnySi
 
     const engine::Path file = scratch.path() / "Image_Save.png";
     constexpr std::size_t colourTypeOffset = 25;
-    EXPECT_EQ(engine::readFile(file).value().at(colourTypeOffset), 2) << "RGB without alpha";
+    EXPECT_EQ(engine::readFile(file, engine::sizeLimit::picture).value().at(colourTypeOffset), 2)
+        << "RGB without alpha";
     const engine::Image saved = engine::loadPng(file);
     ASSERT_EQ(saved.size(), (engine::Size{768, 1024}));
     const engine::Image background = engine::loadPng(assetsFolder / "mainbg.png");

@@ -27,9 +27,9 @@ class Reader {
 public:
     explicit Reader(Samples* samples) : samples_(samples) {}
 
-    int read(const Path& file) {
+    int read(const char* file, const char* format) {
         std::int64_t length = 0;
-        int status = open(file);
+        int status = open(file, format);
         while (status >= 0 && (status = av_read_frame(input_.get(), packet_.get())) >= 0) {
             length += packet_->duration;
             status = samples_ ? feed(packet_.get()) : 0;
@@ -43,10 +43,10 @@ public:
     }
 
 private:
-    int open(const Path& file) {
+    int open(const char* file, const char* format) {
         AVFormatContext* input = nullptr;
-        const AVInputFormat* format = av_find_input_format(file.extension() == ".mp3" ? "mp3" : "m4a");
-        if (const int status = avformat_open_input(&input, ("file:" + file.string()).c_str(), format, nullptr))
+        const std::string url = std::string("file:") + file;
+        if (const int status = avformat_open_input(&input, url.c_str(), av_find_input_format(format), nullptr))
             return status;
         input_.reset(input);
         if (input->nb_streams != 1)
@@ -92,11 +92,11 @@ private:
 
 extern "C" [[gnu::visibility("default")]] SoundDecoder::Entry readSound;
 
-bool readSound(const char* file, Samples* samples, std::string* failure) {
+bool readSound(const char* file, const char* format, Samples* samples, std::string* failure) {
     static std::once_flag quietened;
     std::call_once(quietened, av_log_set_level, AV_LOG_QUIET);
 
-    const int status = Reader(samples).read(file);
+    const int status = Reader(samples).read(file, format);
     if (std::array<char, AV_ERROR_MAX_STRING_SIZE> reason{}; status < 0)
         *failure = av_make_error_string(reason.data(), reason.size(), status);
     return status >= 0;
