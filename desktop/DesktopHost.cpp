@@ -33,8 +33,8 @@ std::string shown(const engine::Path& file) {
 bool DesktopHost::call(const engine::JavaMethod& method, const char* argument) {
     if (std::string_view(method.name) != AndroidJNI::SaveImageAndroidJNI.name)
         return false;
-    const engine::Path file = directory_ / argument;
-    engine::showMessageBox(shown(file), (wasJustWritten(file) ? saved : notSaved).inDisplayLanguage());
+    const engine::Path file = directory_.value_or("") / argument;
+    engine::showMessageBox(shown(file), (directory_ && wasJustWritten(file) ? saved : notSaved).inDisplayLanguage());
     return true;
 }
 

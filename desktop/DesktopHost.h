@@ -7,15 +7,17 @@
 // where the picture is.
 class DesktopHost final : public engine::Host {
 public:
-    explicit DesktopHost(engine::Path directory)
-        : directory_(std::move(directory)), settings_(directory_ / "settings.xml") {}
+    // Without a directory nothing is saved.
+    explicit DesktopHost(std::optional<engine::Path> directory)
+        : directory_(std::move(directory)),
+          settings_(directory_ ? std::optional(*directory_ / "settings.xml") : std::nullopt) {}
 
     bool call(const engine::JavaMethod& method, const char* argument) override;
     std::string language() override;
-    engine::Path writableDirectory() override { return directory_; }
+    std::optional<engine::Path> writableDirectory() override { return directory_; }
     engine::Settings& settings() override { return settings_; }
 
 private:
-    engine::Path directory_;
+    std::optional<engine::Path> directory_;
     engine::FileSettings settings_;
 };

@@ -8,8 +8,10 @@ constexpr const char* preferences = "velmora/engine/EnginePreferences";
 
 } // namespace
 
-JavaHost::JavaHost(engine::Path directory) : directory_(std::move(directory)) {
-    java::call({preferences, "open", "(Ljava/lang/String;)V"}, {directory_.c_str()});
+// Without a directory the Java part is not opened, and keeps the settings for this run only.
+JavaHost::JavaHost(std::optional<engine::Path> directory) : directory_(std::move(directory)) {
+    if (directory_)
+        java::call({preferences, "open", "(Ljava/lang/String;)V"}, {directory_->c_str()});
 }
 
 bool JavaHost::call(const engine::JavaMethod& method, const char* argument) {

@@ -5,11 +5,11 @@
 // The host in a JVM: the Java part takes the calls, knows the language and keeps the settings.
 class JavaHost final : public engine::Host, private engine::Settings {
 public:
-    explicit JavaHost(engine::Path directory);
+    explicit JavaHost(std::optional<engine::Path> directory);
 
     bool call(const engine::JavaMethod& method, const char* argument) override;
     std::string language() override;
-    engine::Path writableDirectory() override { return directory_; }
+    std::optional<engine::Path> writableDirectory() override { return directory_; }
     engine::Settings& settings() override { return *this; }
 
 private:
@@ -17,5 +17,5 @@ private:
     void write(const std::string& key, const std::string& value) override;
     void save() override;
 
-    engine::Path directory_;
+    std::optional<engine::Path> directory_;
 };

@@ -143,7 +143,8 @@ void HelloWorld::share() {
 
     // The picture is of this layer alone, so a squeeze of the scene does not show in it.
     hideControls(true);
-    engine::savePng(engine::Engine::current().snapshot(*this), engine::host().writableDirectory() / screenshotFile);
+    if (const std::optional<engine::Path> folder = engine::host().writableDirectory())
+        engine::savePng(engine::Engine::current().snapshot(*this), *folder / screenshotFile);
     demoClass::Open_Share_Sheet();
     hideControls(false);
 }

@@ -1,9 +1,13 @@
 #include "engine/host/Desktop.h"
 
+#include "engine/core/Log.h"
+
 #include <cstdlib>
 
 #include <dlfcn.h>
 #include <link.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace engine::desktop {
 namespace {
@@ -22,6 +26,19 @@ Path ownBinary() {
     return std::filesystem::canonical(binary && *binary->l_name ? binary->l_name : "/proc/self/exe", ignored);
 }
 
+// HOME, or else the user's entry in the password database.
+std::optional<Path> homeFolder() {
+    if (const Path home = environment("HOME"); home.is_absolute())
+        return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        Path(entry.pw_dir).is_absolute())
+        return entry.pw_dir;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<Path> findOwn(const char* name, const Path& installFolder) {
@@ -32,9 +49,13 @@ std::optional<Path> findOwn(const char* name, const Path& installFolder) {
     return std::nullopt;
 }
 
-Path dataDirectory(const char* productName) {
-    const Path chosen = environment("XDG_DATA_HOME");
-    return (chosen.is_absolute() ? chosen : Path(environment("HOME")) / ".local/share") / productName;
+std::optional<Path> dataDirectory(const char* productName) {
+    if (const Path chosen = environment("XDG_DATA_HOME"); chosen.is_absolute())
+        return chosen / productName;
+    if (const std::optional<Path> home = homeFolder())
+        return *home / ".local/share" / productName;
+    logError("Playing without saving: there is no home folder");
+    return std::nullopt;
 }
 
 std::string language() {

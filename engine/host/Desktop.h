@@ -8,8 +8,9 @@ namespace engine::desktop {
 // A file or folder that comes with the program: beside its binary, as in a build, or in this folder of its prefix.
 std::optional<Path> findOwn(const char* name, const Path& installFolder);
 
-// Under XDG_DATA_HOME. It is made when something is first written there.
-Path dataDirectory(const char* productName);
+// Under XDG_DATA_HOME, or else under the home folder; it is made when something is first written there. Nothing, said
+// in one line, if there is no home folder.
+std::optional<Path> dataDirectory(const char* productName);
 
 // The two-letter code of the locale's language, whether or not the locale is installed.
 std::string language();

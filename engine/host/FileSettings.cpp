@@ -18,7 +18,7 @@ FileSettings::Values FileSettings::parse(std::string_view xml) {
 }
 
 void FileSettings::save() {
-    if (!unsaved_)
+    if (!unsaved_ || !file_)
         return;
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("settings");
@@ -29,7 +29,7 @@ void FileSettings::save() {
     }
     std::ostringstream text;
     document.save(text);
-    std::optional<std::string> failure = replaceFileQuietly(file_, text.str());
+    std::optional<std::string> failure = replaceFileQuietly(*file_, text.str());
     unsaved_ = failure.has_value();
     if (failure && failure != lastFailure_)
         logError("%s", failure->c_str());

@@ -23,7 +23,8 @@ public:
     // The two-letter ISO 639-1 code.
     virtual std::string language() = 0;
 
-    virtual Path writableDirectory() = 0;
+    // Nothing if the game has nowhere to save.
+    virtual std::optional<Path> writableDirectory() = 0;
     virtual Settings& settings() = 0;
 };
 

@@ -13,6 +13,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <pwd.h>
+
 namespace {
 
 using testing::AllOf;
@@ -170,6 +172,20 @@ TEST(DesktopTest, TheLanguageIsTheLocalesWhetherOrNotThatIsInstalled) {
         setenv("LANG", lang, 1);
         EXPECT_EQ(engine::desktop::language(), code);
     }
+}
+
+TEST(DesktopTest, WithoutHomeOrXdgDataHomeTheDataGoesUnderTheHomeOfThePasswordDatabase) {
+    std::vector<std::pair<const char*, std::optional<std::string>>> before;
+    for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+        const char* value = std::getenv(name);
+        before.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    EXPECT_EQ(engine::desktop::dataDirectory("velmora"),
+              engine::Path(getpwuid(getuid())->pw_dir) / ".local/share/velmora");
+    for (const auto& [name, value] : before)
+        if (value)
+            setenv(name, value->c_str(), 1);
 }
 
 // The game in its real window, fed with SDL's events and a virtual clock.

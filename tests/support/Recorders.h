@@ -34,7 +34,7 @@ public:
         return hasJavaPart;
     }
     std::string language() override { return languageCode; }
-    engine::Path writableDirectory() override { return directory; }
+    std::optional<engine::Path> writableDirectory() override { return directory; }
     MemorySettings& settings() override { return store; }
 
     Lines calls;
