@@ -1,7 +1,9 @@
 package velmora.engine;
 
+import java.io.RandomAccessFile;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
 import velmora.app.AndroidJNI;
 
 final class PreferencesTest extends Test {
@@ -40,6 +42,35 @@ final class PreferencesTest extends Test {
         expect(takeLog("Can't write .*").size(), 1);
         expect(Files.readString(FILE), before);
         expect(EnginePreferences.get("Scale_Ratio"), "0.92");
+    }
+
+    public static void aLinkPlantedAtTheDraftIsNotWrittenThrough() throws Exception {
+        launch();
+        Path target = DIRECTORY.resolveSibling("target");
+        Files.writeString(target, "precious");
+        Files.createSymbolicLink(Path.of(FILE + ".new" + ProcessHandle.current().pid()), target);
+        AndroidJNI.ScaleMyView("90");
+        frame();
+        expect(Files.readString(target), "precious");
+        reopen();
+        expect(EnginePreferences.get("Scale_Ratio"), "0.92");
+    }
+
+    public static void aPipeOrAHugeFileGetsOneLineAndReadsAsEmpty() throws Exception {
+        launch();
+        expect(new ProcessBuilder("mkfifo", FILE + ".pipe").start().waitFor(), 0);
+        Files.move(Path.of(FILE + ".pipe"), FILE, StandardCopyOption.REPLACE_EXISTING);
+        reopen();
+        expect(EnginePreferences.get("Scale_Ratio"), null);
+        expectLog("Can't load .*", "Can't load " + FILE + ": it is a pipe or a device, not a file");
+
+        Files.delete(FILE);
+        try (var huge = new RandomAccessFile(FILE.toFile(), "rw")) {
+            huge.setLength(64L << 30); // sparse: it takes no room on the disk
+        }
+        reopen();
+        expect(EnginePreferences.get("Scale_Ratio"), null);
+        expectLog("Can't load .*", "Can't load " + FILE + ": it is 64 GiB, more than the 1 MiB allowed");
     }
 
     private static void reopen() {

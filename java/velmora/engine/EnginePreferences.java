@@ -1,25 +1,36 @@
 package velmora.engine;
 
-import java.io.File;
-import java.io.FileInputStream;
-import java.io.FileOutputStream;
+import static java.nio.file.StandardOpenOption.CREATE_NEW;
+import static java.nio.file.StandardOpenOption.READ;
+import static java.nio.file.StandardOpenOption.WRITE;
+
+import java.io.ByteArrayInputStream;
 import java.io.IOException;
+import java.nio.channels.Channels;
+import java.nio.channels.FileChannel;
 import java.nio.file.Files;
+import java.nio.file.LinkOption;
+import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.util.Locale;
 import java.util.Properties;
 
 /** The settings, as text, for the library and the Java part alike. Any thread may use them. */
 public final class EnginePreferences {
+    /** Far above what the settings need; a larger file counts as damaged. */
+    private static final int LARGEST_FILE = 1 << 20;
+
     private static final Properties values = new Properties();
-    private static File file;
+    private static Path file;
     private static boolean unsaved;
 
     private EnginePreferences() {}
 
     /** Called by the library as it opens the surface. A missing or damaged file reads as empty. */
     static synchronized void open(String directory) {
-        file = new File(directory, "preferences.xml");
-        try (var in = new FileInputStream(file)) {
+        file = Path.of(directory, "preferences.xml");
+        try (var in = new ByteArrayInputStream(readWhole(file))) {
             values.loadFromXML(in);
         } catch (IOException | RuntimeException unreadable) {
             values.clear(); // of what came before the damage
@@ -35,26 +46,64 @@ public final class EnginePreferences {
         unsaved |= !value.equals(values.setProperty(key, value));
     }
 
-    /** Replaces the file whole or not at all. A failure logs one line. */
+    /** Replaces the file whole or not at all. A failure logs one line. Without a file nothing is saved. */
     public static synchronized void flush() {
-        if (!unsaved)
+        if (!unsaved || file == null)
             return;
-        File draft = new File(file + ".new" + ProcessHandle.current().pid());
+        Path draft = file.resolveSibling(file.getFileName() + ".new" + ProcessHandle.current().pid());
+        boolean drafted = false;
         try {
-            writeDurably(draft);
-            Files.move(draft.toPath(), file.toPath(), StandardCopyOption.ATOMIC_MOVE);
+            Files.createDirectories(file.getParent());
+            // What has the draft's name was left by a crash, or planted: it goes, so as not to write through a link.
+            Files.deleteIfExists(draft);
+            try (var out = FileChannel.open(draft, CREATE_NEW, WRITE, LinkOption.NOFOLLOW_LINKS)) {
+                drafted = true;
+                values.storeToXML(Channels.newOutputStream(out), null);
+                out.force(true);
+            }
+            Files.move(draft, file, StandardCopyOption.ATOMIC_MOVE);
+            drafted = false;
+            try (var folder = FileChannel.open(file.getParent(), READ)) {
+                folder.force(true); // so that the move lasts too
+            }
             unsaved = false;
         } catch (IOException failure) {
-            System.err.println("Can't write " + file + ": " + failure.getMessage());
-            draft.delete();
+            System.err.println("Can't write " + file + ": " + failure);
+            if (drafted)
+                draft.toFile().delete();
         }
     }
 
-    private static void writeDurably(File target) throws IOException {
-        target.getParentFile().mkdirs(); // if it can't, the write fails and says why
-        try (var out = new FileOutputStream(target)) {
-            values.storeToXML(out, null);
-            out.getFD().sync();
+    /** Only a regular file that is not too large: a pipe would keep the game waiting, a huge file fill the memory. */
+    private static byte[] readWhole(Path source) throws IOException {
+        String refusal = refusalOf(Files.readAttributes(source, BasicFileAttributes.class));
+        if (refusal != null) {
+            System.err.println("Can't load " + source + ": " + refusal);
+            throw new IOException(refusal);
         }
+        try (var in = Files.newInputStream(source)) {
+            return in.readNBytes(LARGEST_FILE);
+        }
+    }
+
+    /** Null if a file with these attributes may be read. */
+    private static String refusalOf(BasicFileAttributes attributes) {
+        if (attributes.isDirectory())
+            return "it is a folder, not a file";
+        if (!attributes.isRegularFile())
+            return "it is a pipe or a device, not a file";
+        if (attributes.size() > LARGEST_FILE)
+            return "it is " + sizeText(attributes.size()) + ", more than the " + sizeText(LARGEST_FILE) + " allowed";
+        return null;
+    }
+
+    private static String sizeText(long bytes) {
+        String[] units = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+        double value = bytes;
+        int unit = 0;
+        for (; value >= 1024 && unit + 1 < units.length; ++unit)
+            value /= 1024;
+        boolean tenths = value < 10 && value != Math.floor(value);
+        return String.format(Locale.ROOT, tenths ? "%.1f %s" : "%.0f %s", value, units[unit]);
     }
 }
