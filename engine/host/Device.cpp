@@ -2,6 +2,7 @@
 
 #include "engine/audio/MixerAudio.h"
 #include "engine/host/Desktop.h"
+#include "engine/host/XErrors.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ Device::Device(std::unique_ptr<QuitSignals> quitSignals, std::unique_ptr<Window>
 // For a wait within a frame, which is to end early if the next frame would end the game.
 bool Device::quitRequested() {
     SDL_PumpEvents();
-    return QuitSignals::received() || SDL_HasEvent(SDL_QUIT);
+    return QuitSignals::received() || windowLost() || SDL_HasEvent(SDL_QUIT);
 }
 
 bool Device::runFrame() {
@@ -68,7 +69,7 @@ double Device::awaitFrame() {
 bool Device::runFrame(double elapsed) {
     for (SDL_Event event; SDL_PollEvent(&event);)
         handle(event);
-    if (QuitSignals::received())
+    if (QuitSignals::received() || windowLost()) // a window destroyed by another client is closed for good
         engine_.director.end();
     engine_.advance(elapsed);
     const bool drew = engine_.draw();

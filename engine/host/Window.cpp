@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL_syswm.h>
+
 namespace engine {
 namespace {
 
@@ -35,6 +37,14 @@ Size measure(void (*get)(SDL_Window*, int*, int*), SDL_Window* window) {
     return {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
 }
 
+std::optional<unsigned long> xWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo system{};
+    SDL_VERSION(&system.version);
+    if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return system.info.x11.window;
+}
+
 } // namespace
 
 Size fittedInto(Size wanted, Size room) {
@@ -55,8 +65,17 @@ Window::Video::Video() {
     hasDisplay = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+// SDL would wait forever to see a lost window withdrawn: it is left, with the display, to the end of the process.
 Window::Video::~Video() {
-    SDL_Quit();
+    if (!windowLost())
+        SDL_Quit();
+}
+
+Window::~Window() {
+    if (windowLost()) {
+        static_cast<void>(context_.release());
+        static_cast<void>(window_.release());
+    }
 }
 
 Window::Window(const Product& product, std::optional<Size> size) {
@@ -83,6 +102,8 @@ Window::Window(const Product& product, std::optional<Size> size) {
     });
     if (!opened)
         failure_ = std::string("OpenGL ES 2 is not available (") + SDL_GetError() + ")";
+    else if (const auto xWindow = xWindowOf(window_.get()))
+        noteLossOf(*xWindow);
 }
 
 Size Window::pixelSize() const {

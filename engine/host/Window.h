@@ -17,6 +17,9 @@ public:
     // Without a size it gets the product's own. Either is made smaller if it does not fit, with a title bar, into
     // what the display has room for.
     Window(const Product& product, std::optional<Size> size);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
 
     // Why there is no window; empty if there is one.
     const std::string& failure() const { return failure_; }

@@ -8,4 +8,11 @@ namespace engine {
 // refused context so, before SDL can say that there is none.
 void withXErrorsIgnored(const std::function<void()>& work);
 
+// From now on, an X error about `window` means that another client has destroyed it, and is noted; other errors go
+// to the handler as before. Xlib's default one would end the process at the next drawing in the lost window.
+void noteLossOf(unsigned long window);
+
+// Whether the window given to noteLossOf() is gone.
+bool windowLost();
+
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "desktop/DesktopHost.h"
 #include "engine/host/Device.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/ForeignWindow.h"
 
 #include <csignal>
 #include <cstring>
@@ -112,6 +113,13 @@ TEST(ProgramTest, EndsCleanlyOnASignalAndOutlivesItsLog) {
         kill(game, signal);
         EXPECT_EQ(statusOf(game, std::chrono::seconds(10)), 0) << sigdescr_np(signal);
     }
+}
+
+TEST(ProgramTest, EndsCleanlyWhenAnotherClientDestroysItsWindow) {
+    const Scratch dataHome;
+    const pid_t game = startWithClosedLog(dataHome.path());
+    EXPECT_TRUE(destroyWindowOf(game));
+    EXPECT_EQ(statusOf(game, std::chrono::seconds(10)), 0);
 }
 
 TEST(OptionsTest, TakeTheSizeInEitherFormAndShowAnUnknownOneShortAndEscaped) {
