@@ -72,7 +72,7 @@ bool Device::runFrame(double elapsed) {
     if (QuitSignals::received() || windowLost()) // a window destroyed by another client is closed for good
         engine_.director.end();
     engine_.advance(elapsed);
-    const bool drew = engine_.draw();
+    const bool drew = !windowLost() && engine_.draw();
     if (drew) {
         window_->swap();
         loader_.start(); // not before, so that nothing competes with the first picture
@@ -98,6 +98,9 @@ void Device::handle(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT:
         handle(event.window);
+        break;
+    case SDL_SYSWMEVENT:
+        noteLossIfDestroyed(*event.syswm.msg);
         break;
     case SDL_KEYDOWN:
         if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !event.key.repeat)

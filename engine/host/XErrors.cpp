@@ -29,8 +29,15 @@ void withXErrorsIgnored(const std::function<void()>& work) {
 void noteLossOf(unsigned long window) {
     lost = false;
     watched = window;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (const XErrorHandler previous = XSetErrorHandler(noteOrPassOn); previous != noteOrPassOn)
         beforeWatching = previous;
+}
+
+void noteLossIfDestroyed(const SDL_SysWMmsg& message) {
+    if (message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == DestroyNotify &&
+        message.msg.x11.event.xdestroywindow.window == watched)
+        lost = true;
 }
 
 bool windowLost() {
