@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    int original_ = dup(STDERR_FILENO);
+    int original_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
 };
 
 // Opened and closed on the game thread, or on the loader's.
