@@ -94,6 +94,13 @@ public:
     MixerAudio(Path assets, Loader& loader)
         : device_(loader.ahead([game = std::this_thread::get_id()] { return std::make_unique<Device>(game); })),
           assets_(std::move(assets)), loader_(loader) {}
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+    // The game is ending, and does not wait for a sound to be decoded.
+    ~MixerAudio() override {
+        if (const std::shared_ptr<SoundDecoder> decoder = decoder_.lock())
+            decoder->stop();
+    }
 
     // Music is streamed, so all there is to do ahead is to see that the mixer will not stumble over it.
     void preloadMusic(const std::string& name) override {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/core/Files.h"
-#include "engine/core/Owned.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
-
-#include <dlfcn.h>
 
 namespace engine {
 
@@ -16,24 +16,38 @@ inline constexpr int sampleRate = 44100;
 // Stereo at sampleRate, left and right in turn.
 using Samples = std::vector<std::int16_t>;
 
+class DecoderProcess;
+
 // Reads MP3 and AAC files, on any thread. A file that is damaged or cut off gets one line in the log.
-// The codec libraries would add a fifth to the game's memory and to its start, for a moment's work. So they live in a
-// module, which is loaded from a decoder's first use to its end.
+// The codec libraries would add a fifth to the game's memory and to its start, for a moment's work, and a file that
+// crashes them would take the game with it. So they live in a program of their own, which a decoder starts when it
+// is first asked to read; the program serves the reads that follow, one at a time, and ends with the decoder. A
+// program that is missing gets one line, once; one that fails a read gets a line that names the file and the cause,
+// and a new one serves the next read.
 class SoundDecoder {
 public:
-    // The module's one function, for a file in the format of that name. Without `samples` it only looks it through.
-    using Entry = bool(const char* file, const char* format, Samples* samples, std::string* failure);
+    SoundDecoder(); // with the program that comes with the game
+    explicit SoundDecoder(Path program);
+    SoundDecoder(const SoundDecoder&) = delete;
+    SoundDecoder& operator=(const SoundDecoder&) = delete;
+    ~SoundDecoder();
 
     // Empty if the file can't be read.
     Samples decode(const Path& file);
-    bool isWhole(const Path& file) { return read(file, nullptr); }
+    bool isWhole(const Path& file) { return read(file, false).has_value(); }
+
+    // For the game's end: a read under way ends within 50 ms, and this and later ones fail without a word.
+    void stop() { stopped_ = true; }
 
 private:
-    bool read(const Path& file, Samples* samples);
+    std::optional<Samples> read(const Path& file, bool decoding);
+    std::unique_ptr<DecoderProcess> take();
 
-    std::once_flag loading_;
-    Owned<void, dlclose> module_;
-    Entry* entry_ = nullptr;
+    std::optional<Path> program_;
+    std::atomic<bool> stopped_ = false;
+    std::mutex mutex_;
+    bool missing_ = false;                              // guarded by the mutex
+    std::vector<std::unique_ptr<DecoderProcess>> idle_; // the same
 };
 
 } // namespace engine

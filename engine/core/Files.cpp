@@ -17,18 +17,6 @@
 namespace engine {
 namespace {
 
-std::string sizeText(std::uintmax_t bytes) {
-    constexpr std::array units{"bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
-    auto value = static_cast<double>(bytes);
-    std::size_t unit = 0;
-    for (; value >= 1024 && unit + 1 < units.size(); ++unit)
-        value /= 1024;
-    std::array<char, 32> text{};
-    const bool tenths = value < 10 && value != std::floor(value);
-    std::snprintf(text.data(), text.size(), "%.*f %s", tenths ? 1 : 0, value, units[unit]);
-    return text.data();
-}
-
 // Empty if a file with this status may be read.
 std::string refusalOf(const struct stat& status, std::uintmax_t limit) {
     const auto size = static_cast<std::uintmax_t>(status.st_size);
@@ -77,6 +65,18 @@ int syncFolder(const Path& folder) {
 }
 
 } // namespace
+
+std::string sizeText(std::uintmax_t bytes) {
+    constexpr std::array units{"bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    auto value = static_cast<double>(bytes);
+    std::size_t unit = 0;
+    for (; value >= 1024 && unit + 1 < units.size(); ++unit)
+        value /= 1024;
+    std::array<char, 32> text{};
+    const bool tenths = value < 10 && value != std::floor(value);
+    std::snprintf(text.data(), text.size(), "%.*f %s", tenths ? 1 : 0, value, units[unit]);
+    return text.data();
+}
 
 InputFile::InputFile(const Path& file, std::uintmax_t limit) {
     open(file, limit);

@@ -18,7 +18,12 @@ inline constexpr std::uintmax_t settings = std::uintmax_t{1} << 20;
 inline constexpr std::uintmax_t propertyList = std::uintmax_t{1} << 20;
 inline constexpr std::uintmax_t picture = std::uintmax_t{64} << 20;
 inline constexpr std::uintmax_t sound = std::uintmax_t{64} << 20;
+// Samples, as a sound's file decodes to them: some six minutes.
+inline constexpr std::uintmax_t decodedSound = std::uintmax_t{64} << 20;
 } // namespace sizeLimit
+
+// As "1.5 MiB".
+std::string sizeText(std::uintmax_t bytes);
 
 // A file open for reading, if it is a regular one of at most `limit` bytes; else why not. A pipe or a device in its
 // place is refused at once, without being waited for.
@@ -35,6 +40,8 @@ public:
 
     // A name by which a library can open this very file, whatever becomes of the name it was opened by.
     std::string name() const { return "/proc/self/fd/" + std::to_string(descriptor_); }
+    // To hand on to another process; -1 if it is not open.
+    int descriptor() const { return descriptor_; }
 
     // All of it; nothing if it is not open, or can't be read.
     std::optional<std::string> read();
