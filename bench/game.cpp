@@ -12,13 +12,45 @@
 #include "engine/host/Device.h"
 #include "tests/support/Puzzle.h"
 
+#include <atomic>
+#include <cstring>
+
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr double frameTime = 1.0 / 60;
+
+// The sound decoder's process while it runs, and the most memory that it has held, in KiB.
+std::atomic<pid_t> decoder = 0;
+std::atomic<long> decoderPeak = 0;
+
+// From its status, which allocates nothing. What getrusage says of a child won't do: it counts the game's memory,
+// which the child shared until it started its program.
+void watchDecoder() {
+    pid_t pid = decoder;
+    std::array<char, 32> name{};
+    std::snprintf(name.data(), name.size(), "/proc/%d/status", pid);
+    std::array<char, 4096> status{};
+    if (const int file = pid == 0 ? -1 : open(name.data(), O_RDONLY | O_CLOEXEC); file >= 0) {
+        static_cast<void>(read(file, status.data(), status.size() - 1));
+        close(file);
+    }
+    const std::string_view field = "VmHWM:";
+    const char* line = std::strstr(status.data(), field.data());
+    if (!line) {
+        decoder.compare_exchange_strong(pid, 0);
+        return;
+    }
+    const long seen = std::strtol(line + field.size(), nullptr, 10);
+    for (long peak = decoderPeak; seen > peak && !decoderPeak.compare_exchange_weak(peak, seen);) {
+    }
+}
 
 class Player {
 public:
@@ -58,6 +90,7 @@ public:
 
     void reportTotals() const {
         report("memory", peakMebibytes());
+        report("decoder-memory", static_cast<double>(decoderPeak) / 1024);
         report("memory-at", peakAt_);
         std::printf("memory-on %s\n", peakPhase_.c_str());
         reportAllocations(quietAllocations_, quietFrames_);
@@ -185,6 +218,26 @@ private:
 std::optional<Instant> firstPicture;
 
 } // namespace
+
+// The game starts the sound decoder through here. In place of the C library's, so with its names.
+// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
+extern "C" int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
+                           const posix_spawnattr_t* attributes, char* const* arguments, char* const* environment) {
+    static const auto spawn = reinterpret_cast<decltype(&posix_spawn)>(dlsym(RTLD_NEXT, "posix_spawn"));
+    const int error = spawn(pid, path, actions, attributes, arguments, environment);
+    if (error == 0)
+        decoder = *pid;
+    return error;
+}
+
+// And reads its answers through here. Once it has sent a sound's samples, it has held them.
+extern "C" ssize_t recv(int socket, void* bytes, std::size_t size, int flags) {
+    static const auto receive = reinterpret_cast<decltype(&recv)>(dlsym(RTLD_NEXT, "recv"));
+    const ssize_t received = receive(socket, bytes, size, flags);
+    watchDecoder();
+    return received;
+}
+// NOLINTEND(readability-inconsistent-declaration-parameter-name)
 
 // Each picture goes to the screen through here.
 extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
