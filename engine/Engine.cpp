@@ -14,6 +14,7 @@ Engine* currentEngine = nullptr;
 Engine::Engine(Host& host, Renderer& renderer, Audio& audio, Loader& loader, const Path& assets)
     : host(host), audio(audio), assets(assets), textures(assets, loader, renderer), emitters(assets), fonts(loader),
       renderer_(renderer) {
+    changed_.reserve(256);
     currentEngine = this;
 }
 
@@ -68,7 +69,8 @@ void Engine::advance(double elapsed) {
     Object::releaseFrameReferences();
 }
 
-bool Engine::draw() {
+bool Engine::draw(bool surfaceKeepsPicture) {
+    changed_.clear();
     if (!director.animating())
         return false;
     painter_.begin(view.canvas);
@@ -76,9 +78,11 @@ bool Engine::draw() {
     const Frame& frame = painter_.frame();
     if (frame == shown_)
         return false;
-    const Kept& kept = frameCache_.split(shown_, frame, view.surface);
+    const Kept& kept = frameCache_.split(shown_, frame, view.surface, surfaceKeepsPicture);
+    if (surfaceKeepsPicture && kept.used)
+        changed_ = changedArea_.between(shown_, frame, view.surface);
     shown_ = frame;
-    renderer_.draw(shown_, view.surface, kept);
+    renderer_.draw(shown_, view.surface, kept, changed_);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/host/Host.h"
 #include "engine/host/View.h"
 #include "engine/input/InputRouter.h"
+#include "engine/render/ChangedArea.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/Painter.h"
@@ -40,9 +41,11 @@ public:
     void restoreSurface();
 
     // A frame: advance(), then draw(), which does nothing and says so if the surface already shows this picture, then
-    // finishFrame().
+    // finishFrame(). A surface that still shows the frame drawn last is drawn only where the new one differs, which
+    // changed() then gives; it is empty when the frame was drawn whole.
     void advance(double elapsed);
-    bool draw();
+    bool draw(bool surfaceKeepsPicture = false);
+    const std::vector<PixelRect>& changed() const { return changed_; }
 
     // Once the frame's picture is on screen: writes the settings, if the frame asked for that. The engine's end does
     // the same, so that nothing asked for is lost.
@@ -71,6 +74,8 @@ private:
     Painter painter_;
     Frame shown_;
     FrameCache frameCache_;
+    ChangedArea changedArea_;
+    std::vector<PixelRect> changed_;
     std::unique_ptr<Application> application_;
     bool inBackground_ = false;
 };

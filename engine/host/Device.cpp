@@ -72,9 +72,9 @@ bool Device::runFrame(double elapsed) {
     if (QuitSignals::received() || windowLost()) // a window destroyed by another client is closed for good
         engine_.director.end();
     engine_.advance(elapsed);
-    const bool drew = !windowLost() && engine_.draw();
+    const bool drew = !windowLost() && engine_.draw(window_->keepsPicture());
     if (drew) {
-        window_->swap();
+        window_->present(engine_.changed());
         loader_.start(); // not before, so that nothing competes with the first picture
     }
     engine_.textures.uploadOnePreloaded();
@@ -143,6 +143,7 @@ void Device::handle(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
+        window_->forgetPicture();
         engine_.setSurfaceSize(window_->pixelSize());
         break;
     default:

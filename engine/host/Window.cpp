@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -45,7 +48,55 @@ std::optional<unsigned long> xWindowOf(SDL_Window* window) {
     return system.info.x11.window;
 }
 
+// Whether a list of names, each followed by a space or the end, has this one.
+bool listed(const char* names, std::string_view name) {
+    for (const char* at = names; (at = std::strstr(at, name.data())) != nullptr; at += name.size())
+        if ((at == names || at[-1] == ' ') && (at[name.size()] == ' ' || at[name.size()] == '\0'))
+            return true;
+    return false;
+}
+
 } // namespace
+
+// Shows a rectangle of what was drawn without a swap, where the context is GLX's and offers that. The library is the
+// one that SDL opened for the context: it is looked for, never loaded, and it stays while the context does.
+struct Window::PartShown {
+    using Copy = void (*)(Display*, unsigned long, int, int, int, int);
+
+    static std::unique_ptr<PartShown> find(SDL_Window* window) {
+        SDL_SysWMinfo system{};
+        SDL_VERSION(&system.version);
+        if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11)
+            return nullptr;
+        void* library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        if (!library)
+            return nullptr;
+        const auto look = [library](const char* name) { return dlsym(library, name); };
+        const auto context = reinterpret_cast<void* (*)()>(look("glXGetCurrentContext"));
+        const auto drawable = reinterpret_cast<unsigned long (*)()>(look("glXGetCurrentDrawable"));
+        const auto extensions = reinterpret_cast<const char* (*)(Display*, int)>(look("glXQueryExtensionsString"));
+        const auto address = reinterpret_cast<void* (*)(const unsigned char*)>(look("glXGetProcAddressARB"));
+        dlclose(library);
+        Display* display = system.info.x11.display;
+        if (!context || !drawable || !extensions || !address || !context() || drawable() != system.info.x11.window)
+            return nullptr;
+        const char* names = extensions(display, DefaultScreen(display));
+        if (!names || !listed(names, "GLX_MESA_copy_sub_buffer"))
+            return nullptr;
+        const auto copy =
+            reinterpret_cast<Copy>(address(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA")));
+        return copy ? std::make_unique<PartShown>(PartShown{display, system.info.x11.window, copy}) : nullptr;
+    }
+
+    void show(const PixelRect& rect) const {
+        if (!rect.empty())
+            copy(display, drawable, rect.left, rect.bottom, rect.right - rect.left, rect.top - rect.bottom);
+    }
+
+    Display* display;
+    unsigned long drawable;
+    Copy copy;
+};
 
 Size fittedInto(Size wanted, Size room) {
     if (room.width <= 0 || room.height <= 0 || (wanted.width <= room.width && wanted.height <= room.height))
@@ -122,12 +173,33 @@ void Window::setIcon(const Image& icon) {
 }
 
 bool Window::renewContext() {
+    partShown_.reset();
+    keepsPicture_ = false;
     context_.reset();
     context_.reset(SDL_GL_CreateContext(window_.get()));
     if (!context_)
         return false;
     SDL_GL_SetSwapInterval(1); // may be refused; frames are paced by the clock anyway
+    partShown_ = PartShown::find(window_.get());
     return true;
+}
+
+// The first picture goes by a swap, as it always has, and then the surface holds nothing known; after that, where
+// parts can be shown, every picture is shown as parts, or as one part the size of the surface.
+void Window::present(std::span<const PixelRect> only) {
+    if (!partShown_ || !shownOnce_) {
+        SDL_GL_SwapWindow(window_.get());
+        shownOnce_ = true;
+        keepsPicture_ = false;
+        return;
+    }
+    const Size size = pixelSize();
+    const PixelRect whole{0, 0, static_cast<int>(size.width), static_cast<int>(size.height)};
+    if (only.empty())
+        partShown_->show(whole);
+    for (const PixelRect& rect : only)
+        partShown_->show(rect.within(whole));
+    keepsPicture_ = true;
 }
 
 } // namespace engine

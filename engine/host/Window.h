@@ -3,6 +3,10 @@
 #include "engine/core/Owned.h"
 #include "engine/host/Options.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+#include <memory>
+#include <span>
 
 #include <SDL.h>
 
@@ -28,7 +32,15 @@ public:
     Size size() const; // in the units of mouse events
 
     void setIcon(const Image& icon);
-    void swap() { SDL_GL_SwapWindow(window_.get()); }
+
+    // Shows what was drawn: all of it, or only these rectangles of it.
+    void present(std::span<const PixelRect> only = {});
+
+    // Whether the surface still holds the picture shown last, so that the next need only be drawn where it differs.
+    // It does where the drawing context can show a part of its picture without a swap, which leaves the picture in
+    // place; a swap leaves behind whatever it likes. A caller that saw the surface resized or exposed forgets it.
+    bool keepsPicture() const { return keepsPicture_; }
+    void forgetPicture() { keepsPicture_ = false; }
 
     // Throws the context away with all that it holds, as a device does, and makes a new one.
     bool renewContext();
@@ -47,6 +59,10 @@ private:
     Owned<SDL_Window, SDL_DestroyWindow> window_;
     Owned<void, SDL_GL_DeleteContext> context_;
     std::string failure_;
+    struct PartShown;
+    std::unique_ptr<PartShown> partShown_; // null where parts can't be shown alone
+    bool shownOnce_ = false;
+    bool keepsPicture_ = false;
 };
 
 } // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <span>
 
 namespace engine {
@@ -53,13 +52,13 @@ FrameCache::FrameCache() {
     overKept_.reserve(kept_.batches.capacity());
 }
 
-const Kept& FrameCache::split(const Frame& before, const Frame& frame, Size surface) {
+const Kept& FrameCache::split(const Frame& before, const Frame& frame, Size surface, bool drawnByParts) {
     split_.batches.assign(frame.batches.size(), false);
     split_.renewed = false;
     split_.used = surface == surface_ && keepsAgain(frame);
     if (!split_.used) {
         surface_ = surface;
-        renew(before, frame);
+        renew(before, frame, drawnByParts);
     }
     return split_;
 }
@@ -83,7 +82,7 @@ bool FrameCache::keepsAgain(const Frame& frame) {
 }
 
 // Keeps what the frame before had too, as far as it is worth it.
-void FrameCache::renew(const Frame& before, const Frame& frame) {
+void FrameCache::renew(const Frame& before, const Frame& frame, bool drawnByParts) {
     forget();
     split_.batches.assign(frame.batches.size(), false);
     kept_.canvas = frame.canvas;
@@ -96,16 +95,16 @@ void FrameCache::renew(const Frame& before, const Frame& frame) {
         const Batch& batch = frame.batches[place.batch];
         if (batch.target)
             continue;
-        const Footprint covered = footprint(frame, place);
+        const PixelRect covered = footprint(frame, place);
         if (mayBeKept(batch) && find(frame, place, before, searched) &&
-            std::ranges::none_of(overKept_, [&](const Footprint& over) { return over.meets(covered); })) {
+            std::ranges::none_of(overKept_, [&](const PixelRect& over) { return over.meets(covered); })) {
             split_.batches[place.batch] = true;
             keptArea += area(verticesOf(frame, place));
         } else {
             overKept_.push_back(covered);
         }
     }
-    if (keptArea <= worthwhileShare * frame.canvas.width * frame.canvas.height) {
+    if (keptArea <= (drawnByParts ? 0 : worthwhileShare * frame.canvas.width * frame.canvas.height)) {
         split_.batches.assign(frame.batches.size(), false);
         return;
     }
@@ -126,36 +125,17 @@ bool FrameCache::drawsOverKept(const Frame& frame) {
         const bool kept = split_.batches[place.batch];
         if (!kept && frame.batches[place.batch].target)
             continue;
-        const Footprint covered = footprint(frame, place);
+        const PixelRect covered = footprint(frame, place);
         if (!kept)
             overKept_.push_back(covered);
-        else if (std::ranges::any_of(overKept_, [&](const Footprint& over) { return over.meets(covered); }))
+        else if (std::ranges::any_of(overKept_, [&](const PixelRect& over) { return over.meets(covered); }))
             return true;
     }
     return false;
 }
 
-// The pixels that a batch may touch, and a pixel more all round.
-FrameCache::Footprint FrameCache::footprint(const Frame& frame, Place place) const {
-    constexpr float infinity = std::numeric_limits<float>::infinity();
-    Point low{infinity, infinity};
-    Point high{-infinity, -infinity};
-    for (const Vertex& vertex : verticesOf(frame, place)) {
-        low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
-        high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y)};
-    }
-    if (!(low.x <= high.x && low.y <= high.y))
-        return {};
-    const Rect& clip = frame.batches[place.batch].clip;
-    const Point scale{surface_.width / frame.canvas.width, surface_.height / frame.canvas.height};
-    const auto below = [](float points, float limit, float factor) {
-        return static_cast<int>(std::floor(std::max(points, limit) * factor)) - 1;
-    };
-    const auto above = [](float points, float limit, float factor) {
-        return static_cast<int>(std::ceil(std::min(points, limit) * factor)) + 1;
-    };
-    return {below(low.x, clip.x, scale.x), below(low.y, clip.y, scale.y), above(high.x, clip.right(), scale.x),
-            above(high.y, clip.top(), scale.y)};
+PixelRect FrameCache::footprint(const Frame& frame, Place place) const {
+    return footprintOf(verticesOf(frame, place), frame.batches[place.batch].clip, frame.canvas, surface_);
 }
 
 } // namespace engine

@@ -15,8 +15,9 @@ class FrameCache {
 public:
     FrameCache();
 
-    // `before` is the frame drawn last, and `surface` is in pixels. The answer is good until the next call.
-    const Kept& split(const Frame& before, const Frame& frame, Size surface);
+    // `before` is the frame drawn last, and `surface` is in pixels. The answer is good until the next call. A frame
+    // that is drawn only where it changed keeps whatever it can, as the kept picture is then what it starts from.
+    const Kept& split(const Frame& before, const Frame& frame, Size surface, bool drawnByParts = false);
 
     // The kept picture is lost.
     void forget();
@@ -29,24 +30,15 @@ public:
     };
 
 private:
-    struct Footprint {
-        int left = 0, bottom = 0, right = 0, top = 0; // in pixels, exclusive on the right and at the top
-
-        bool meets(const Footprint& other) const {
-            return left < other.right && other.left < right && bottom < other.top && other.bottom < top &&
-                   left < right && other.left < other.right;
-        }
-    };
-
     bool keepsAgain(const Frame& frame);
-    void renew(const Frame& before, const Frame& frame);
+    void renew(const Frame& before, const Frame& frame, bool drawnByParts);
     bool drawsOverKept(const Frame& frame);
-    Footprint footprint(const Frame& frame, Place place) const;
+    PixelRect footprint(const Frame& frame, Place place) const;
 
     Kept split_;
     Frame kept_; // the kept batches and their vertices, or no batches
     Size surface_;
-    std::vector<Footprint> overKept_;
+    std::vector<PixelRect> overKept_;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/ChangedArea.h"
 
 #include <GLES2/gl2.h>
 
@@ -186,20 +187,21 @@ struct KeptPicture {
     GlObject framebuffer{glGenFramebuffers, glDeleteFramebuffers};
 };
 
+void setEnabled(GLenum capability, bool enabled) {
+    (enabled ? glEnable : glDisable)(capability);
+}
+
 void clear(float alpha) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, alpha);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void setEnabled(GLenum capability, bool enabled) {
-    (enabled ? glEnable : glDisable)(capability);
-}
-
 } // namespace
 
 struct GlRenderer::Pipeline {
     Pipeline() {
+        extra.reserve(std::size_t{6} * 32); // no frame has to grow it
         glBindBuffer(GL_ARRAY_BUFFER, vertices.name());
         describeAttribute(0, 2, GL_FLOAT, offsetof(Vertex, position));
         describeAttribute(1, 2, GL_FLOAT, offsetof(Vertex, coordinates));
@@ -209,18 +211,29 @@ struct GlRenderer::Pipeline {
         glDisable(GL_DITHER);
     }
 
-    // Hands over the frame's vertices, and after them a quad that copies the kept picture over the canvas.
-    void upload(const Frame& frame) const {
+    // Hands over the frame's vertices, and after them a quad that copies the kept picture over the canvas, and one for
+    // each rectangle of the surface that is to be drawn alone.
+    void upload(const Frame& frame, Size surface, std::span<const PixelRect> only) {
         const Size canvas = frame.canvas;
         const auto corner = [&](float x, float y) {
             return Vertex{{x * canvas.width, y * canvas.height}, {x, 1 - y}, {}};
         };
-        const std::array<Vertex, 6> copy{corner(0, 0), corner(1, 0), corner(1, 1),
-                                         corner(0, 0), corner(1, 1), corner(0, 1)};
+        const auto quad = [&](float left, float bottom, float right, float top) {
+            return std::array<Vertex, 6>{corner(left, bottom), corner(right, bottom), corner(right, top),
+                                         corner(left, bottom), corner(right, top),    corner(left, top)};
+        };
+        const auto whole = quad(0, 0, 1, 1);
+        extra.assign(whole.begin(), whole.end());
+        for (const PixelRect& rect : only) {
+            const auto corners =
+                quad(static_cast<float>(rect.left) / surface.width, static_cast<float>(rect.bottom) / surface.height,
+                     static_cast<float>(rect.right) / surface.width, static_cast<float>(rect.top) / surface.height);
+            extra.insert(extra.end(), corners.begin(), corners.end());
+        }
         const auto bytes = [](std::size_t count) { return static_cast<GLsizeiptr>(count * sizeof(Vertex)); };
-        glBufferData(GL_ARRAY_BUFFER, bytes(frame.vertices.size() + copy.size()), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, bytes(frame.vertices.size() + extra.size()), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes(frame.vertices.size()), frame.vertices.data());
-        glBufferSubData(GL_ARRAY_BUFFER, bytes(frame.vertices.size()), bytes(copy.size()), copy.data());
+        glBufferSubData(GL_ARRAY_BUFFER, bytes(frame.vertices.size()), bytes(extra.size()), extra.data());
     }
 
     // Directs drawing, and sets the map from the canvas to the pixels.
@@ -252,22 +265,63 @@ struct GlRenderer::Pipeline {
                 aimAt(aim, frame.canvas);
             if (batch.clearsTarget)
                 clear(0);
-            const Rect clip = toPixels.bounds(batch.clip);
-            glScissor(pixels(clip.x), pixels(clip.y), pixels(clip.right()) - pixels(clip.x),
-                      pixels(clip.top()) - pixels(clip.y));
-            setEnabled(GL_SCISSOR_TEST, batch.clip != Rect::of(frame.canvas));
-            setEnabled(GL_BLEND, batch.blends);
-            glUseProgram((batch.tinted ? tinted : plain).object.name());
-            glBindTexture(GL_TEXTURE_2D, onDevice(*batch.texture).texture.name());
-            // Pixel for pixel, filtering changes nothing, and costs a software renderer a third of the picture's time.
-            setFilter(batch.aligned && aimedAt.pixels == frame.canvas ? GL_NEAREST : GL_LINEAR);
-            glDrawArrays(GL_TRIANGLES, firstVertex - count, count);
+            drawBatch(frame, batch, firstVertex - count, clipOf(batch), batch.clip == Rect::of(frame.canvas));
         }
     }
 
-    // Draws the frame where it is aimed, from the kept picture and the batches that aren't kept.
-    void drawOver(const Frame& frame, const Aim& aim, const Kept& kept) {
+    // Draws the batches that aren't kept on the surface, each only in the rectangles that it reaches: at once where
+    // each of its pieces lies within one, else in each in turn.
+    void drawBatchesWithin(const Frame& frame, const Kept& kept, std::span<const PixelRect> only) {
+        GLint firstVertex = 0;
+        for (std::size_t index = 0; index < frame.batches.size(); ++index) {
+            const Batch& batch = frame.batches[index];
+            const auto count = static_cast<GLsizei>(batch.vertexCount);
+            firstVertex += count;
+            if (kept.used && kept.batches[index])
+                continue;
+            const std::span<const Vertex> vertices{frame.vertices.data() + firstVertex - count, batch.vertexCount};
+            const Size surface = aimedAt.pixels;
+            const PixelRect reach = footprintOf(vertices, batch.clip, frame.canvas, surface);
+            const PixelRect clip = clipOf(batch);
+            if (eachPieceWithin(vertices, batch.clip, frame.canvas, surface, only)) {
+                drawBatch(frame, batch, firstVertex - count, clip, batch.clip == Rect::of(frame.canvas));
+                continue;
+            }
+            for (const PixelRect& rect : only)
+                if (rect.meets(reach))
+                    drawBatch(frame, batch, firstVertex - count, clip.within(rect), false);
+        }
+    }
+
+    void drawBatch(const Frame& frame, const Batch& batch, GLint firstVertex, const PixelRect& area, bool everywhere) {
+        scissor(area, everywhere);
+        setEnabled(GL_BLEND, batch.blends);
+        glUseProgram((batch.tinted ? tinted : plain).object.name());
+        glBindTexture(GL_TEXTURE_2D, onDevice(*batch.texture).texture.name());
+        // Pixel for pixel, filtering changes nothing, and costs a software renderer a third of the picture's time.
+        setFilter(batch.aligned && aimedAt.pixels == frame.canvas ? GL_NEAREST : GL_LINEAR);
+        glDrawArrays(GL_TRIANGLES, firstVertex, static_cast<GLsizei>(batch.vertexCount));
+    }
+
+    PixelRect clipOf(const Batch& batch) const {
+        const Rect clip = toPixels.bounds(batch.clip);
+        return {pixels(clip.x), pixels(clip.y), pixels(clip.right()), pixels(clip.top())};
+    }
+
+    static void scissor(const PixelRect& area, bool everywhere) {
+        glScissor(area.left, area.bottom, std::max(area.right - area.left, 0), std::max(area.top - area.bottom, 0));
+        setEnabled(GL_SCISSOR_TEST, !everywhere);
+    }
+
+    // Draws the frame where it is aimed, from the kept picture and the batches that aren't kept; or, on the surface
+    // over the frame before, only in some rectangles, which the kept picture then fills first.
+    void drawOver(const Frame& frame, const Aim& aim, const Kept& kept, std::span<const PixelRect> only = {}) {
         aimAt(aim, frame.canvas);
+        if (!only.empty()) {
+            copyKept(frame, only.size());
+            drawBatchesWithin(frame, kept, only);
+            return;
+        }
         if (kept.used)
             copyKept(frame);
         else if (frame.batches.empty() || !frame.batches.front().isBackdrop)
@@ -283,12 +337,14 @@ struct GlRenderer::Pipeline {
         drawBatches(frame, kept, true);
     }
 
-    void copyKept(const Frame& frame) const {
+    // Over the whole canvas, or in the rectangles that were handed over with the frame.
+    void copyKept(const Frame& frame, std::size_t rectangles = 0) const {
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
         glUseProgram(plain.object.name());
         glBindTexture(GL_TEXTURE_2D, keptPicture->texture.name());
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(frame.vertices.size()), 6);
+        const auto first = static_cast<GLint>(frame.vertices.size() + (rectangles > 0 ? 6 : 0));
+        glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(6 * std::max<std::size_t>(rectangles, 1)));
     }
 
     Program tinted{tintedShader};
@@ -297,6 +353,7 @@ struct GlRenderer::Pipeline {
     Aim aimedAt;
     Transform toPixels;
     std::optional<KeptPicture> keptPicture;
+    std::vector<Vertex> extra; // handed over after the frame's vertices
 };
 
 GlRenderer::GlRenderer() : pipeline_(std::make_unique<Pipeline>()) {}
@@ -317,17 +374,17 @@ void GlRenderer::upload(Texture& texture) {
     onDevice(texture);
 }
 
-void GlRenderer::draw(const Frame& frame, Size surface, const Kept& kept) {
-    pipeline_->upload(frame);
+void GlRenderer::draw(const Frame& frame, Size surface, const Kept& kept, std::span<const PixelRect> only) {
+    pipeline_->upload(frame, surface, only);
     if (kept.renewed)
         pipeline_->renewKept(frame, surface, kept);
-    pipeline_->drawOver(frame, {0, surface}, kept);
+    pipeline_->drawOver(frame, {0, surface}, kept, only);
 }
 
 Image GlRenderer::drawToImage(const Frame& frame) {
     const Ref<Texture> target = new Texture(frame.canvas);
     const Aim aim = Aim::at(*target);
-    pipeline_->upload(frame);
+    pipeline_->upload(frame, frame.canvas, {});
     pipeline_->drawOver(frame, aim, {});
     pipeline_->aimAt(aim, frame.canvas);
     Image image(pixels(frame.canvas.width), pixels(frame.canvas.height));

@@ -11,7 +11,7 @@ public:
     ~GlRenderer() override;
 
     void upload(Texture& texture) override;
-    void draw(const Frame& frame, Size surface, const Kept& kept) override;
+    void draw(const Frame& frame, Size surface, const Kept& kept, std::span<const PixelRect> only) override;
     Image drawToImage(const Frame& frame) override;
     void restore() override;
 

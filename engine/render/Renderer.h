@@ -2,6 +2,10 @@
 
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <ostream>
+#include <span>
+
 namespace engine {
 
 struct Vertex {
@@ -43,6 +47,39 @@ struct Frame {
     friend bool operator==(const Frame&, const Frame&) = default;
 };
 
+// Pixels of the surface, counted from its bottom left, exclusive on the right and at the top.
+struct PixelRect {
+    int left = 0, bottom = 0, right = 0, top = 0;
+
+    bool empty() const { return left >= right || bottom >= top; }
+    long area() const { return empty() ? 0 : static_cast<long>(right - left) * (top - bottom); }
+    bool meets(const PixelRect& other) const {
+        return left < other.right && other.left < right && bottom < other.top && other.bottom < top && !empty() &&
+               !other.empty();
+    }
+    bool holds(const PixelRect& other) const {
+        return left <= other.left && bottom <= other.bottom && other.right <= right && other.top <= top;
+    }
+    PixelRect joined(const PixelRect& other) const {
+        if (empty() || other.empty())
+            return empty() ? other : *this;
+        return {std::min(left, other.left), std::min(bottom, other.bottom), std::max(right, other.right),
+                std::max(top, other.top)};
+    }
+    PixelRect within(const PixelRect& other) const {
+        return {std::max(left, other.left), std::max(bottom, other.bottom), std::min(right, other.right),
+                std::min(top, other.top)};
+    }
+
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const PixelRect& rect) {
+        return out << '[' << rect.left << ", " << rect.bottom << " - " << rect.right << ", " << rect.top << ']';
+    }
+};
+
+// The pixels that these triangles may touch on a surface of this size, within the clip, and a pixel more all round.
+PixelRect footprintOf(std::span<const Vertex> triangles, const Rect& clip, Size canvas, Size surface);
+
 // Which batches of a frame are drawn from a picture kept from earlier frames, and not in their place. See FrameCache.
 struct Kept {
     bool used = false;    // the frame is drawn over the kept picture, in place of the black under it
@@ -57,8 +94,9 @@ public:
     // Takes the texture's pixels now, and not in whichever frame first shows it.
     virtual void upload(Texture& texture) = 0;
 
-    // Stretches the frame's canvas over a black surface of this many pixels.
-    virtual void draw(const Frame& frame, Size surface, const Kept& kept) = 0;
+    // Stretches the frame's canvas over a black surface of this many pixels; or, given some rectangles of it, draws
+    // only those, over the picture that the surface still shows.
+    virtual void draw(const Frame& frame, Size surface, const Kept& kept, std::span<const PixelRect> only = {}) = 0;
 
     // Draws the frame off screen, a pixel to a point, and reads it back.
     virtual Image drawToImage(const Frame& frame) = 0;

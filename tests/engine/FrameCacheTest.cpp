@@ -1,4 +1,5 @@
 #include "engine/render/FrameCache.h"
+#include "engine/render/ChangedArea.h"
 #include "engine/render/Painter.h"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,8 @@ namespace {
 
 using namespace engine;
 using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 constexpr Size canvas{768, 1024};
 
@@ -94,6 +97,46 @@ TEST_F(FrameCacheTest, KeepsNothingThatIsCapturedOrNotWorthACopy) {
     };
     next(roads({0, 0}));
     EXPECT_THAT(next(roads({10, 0})), IsSplit(true, true)) << "roads that fill more than the canvas are worth it";
+
+    next(captured(road_.get()), canvas);
+    EXPECT_TRUE(cache_.split(shown_, painter_.frame(), canvas, true).used) << "drawn by parts, a backdrop starts each";
+}
+
+TEST_F(FrameCacheTest, AFrameDrawnOverTheOneBeforeIsDrawnWhereAnythingMovedOrWholeWhenThatIsLess) {
+    ChangedArea changes;
+    const auto between = [&](const Frame& before, const Frame& after) {
+        return changes.between(before, after, canvas);
+    };
+    const Frame still = frame({100, 100});
+    EXPECT_THAT(between(still, frame({110, 100})), ElementsAre(PixelRect{99, 99, 161, 151}))
+        << "where the car was and is, and a pixel more all round";
+
+    painter_.begin(canvas);
+    painter_.picture(*backdrop_, {});
+    for (const Point at : {Point{0, 0}, Point{700, 900}})
+        painter_.picture(*car_, Transform::shift(at));
+    const Frame apart = painter_.frame();
+    painter_.begin(canvas);
+    painter_.picture(*backdrop_, {});
+    for (const Point at : {Point{5, 0}, Point{700, 905}})
+        painter_.picture(*car_, Transform::shift(at));
+    EXPECT_THAT(between(apart, painter_.frame()), ElementsAre(PixelRect{0, 0, 56, 51}, PixelRect{699, 899, 751, 956}))
+        << "cars far apart are drawn apart";
+
+    EXPECT_THAT(between(still, frame({110, 100}, {255, 0, 0})),
+                UnorderedElementsAre(PixelRect{0, 299, 768, 813}, PixelRect{99, 99, 161, 151}))
+        << "the road that changed colour, and the car";
+    EXPECT_THAT(between(Frame{}, still), IsEmpty()) << "nothing to draw over";
+    painter_.begin(canvas);
+    painter_.picture(*backdrop_, {});
+    EXPECT_THAT(between(still, painter_.frame()), IsEmpty()) << "another screen";
+    painter_.begin(canvas);
+    painter_.picture(*backdrop_, Transform{}, Color{255, 0, 0});
+    painter_.picture(*field_, {});
+    painter_.picture(*road_, Transform::shift({0, 300}));
+    painter_.picture(*car_, Transform::shift({100, 100}));
+    painter_.picture(*bridge_, Transform::shift({500, 500}));
+    EXPECT_THAT(between(still, painter_.frame()), IsEmpty()) << "the backdrop changed";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Classes/screens/HelloWorld.h"
 #include "Classes/toolkit/QelNavigation.h"
+#include "engine/render/ChangedArea.h"
 #include "engine/render/FrameCache.h"
 #include "tests/support/GameTest.h"
 
@@ -7,12 +8,14 @@
 
 namespace {
 
-// Draws each frame on the surface as the engine does, keeping what stands still, and once more without keeping
-// anything; the two must not differ in a single pixel.
-class KeptPictureTest : public GlGameTest {
+// Draws each frame on the surface as the engine does, keeping what stands still, and once more whole without keeping
+// anything; the two must not differ in a single pixel. Drawn by parts, a frame is drawn over the one before, and only
+// where it changed.
+class KeptPictureTest : public GlGameTest, public testing::WithParamInterface<bool> {
 protected:
-    // Lets time pass a frame at a time, and gives the number of frames drawn over a kept picture.
+    // Lets time pass a frame at a time, and gives the number of frames drawn over a kept picture, or by parts.
     int compare(double seconds) {
+        const bool byParts = GetParam();
         int kept = 0;
         for (double passed = 0; passed < seconds; passed += frameTime) {
             pass(frameTime);
@@ -20,16 +23,19 @@ protected:
             engine().director.draw(painter_);
             if (painter_.frame() == shown_)
                 continue;
-            const engine::Kept& split = cache_.split(shown_, painter_.frame(), surface);
+            const engine::Kept& split = cache_.split(shown_, painter_.frame(), surface, byParts);
+            const std::vector<engine::PixelRect> parts =
+                byParts && split.used ? changedArea_.between(shown_, painter_.frame(), surface) : noParts;
             shown_ = painter_.frame();
-            renderer->draw(shown_, surface, split);
+            renderer->draw(shown_, surface, split, parts);
             const engine::Image drawn = onSurface();
             renderer->draw(shown_, surface, {});
             const bool same = drawn.pixels == onSurface().pixels;
-            EXPECT_TRUE(same) << "at " << passed << " s, " << (split.used ? "kept" : "not kept");
+            EXPECT_TRUE(same) << "at " << passed << " s, " << (split.used ? "kept" : "not kept") << ", " << parts.size()
+                              << " parts";
             if (!same)
                 return kept;
-            kept += split.used;
+            kept += byParts ? !parts.empty() : split.used;
         }
         return kept;
     }
@@ -46,14 +52,22 @@ private:
     engine::Painter painter_;
     engine::Frame shown_;
     engine::FrameCache cache_;
+    engine::ChangedArea changedArea_;
+    const std::vector<engine::PixelRect> noParts{};
 };
 
-TEST_F(KeptPictureTest, TheTitleIsDrawnAsWithoutAKeptPicture) {
+INSTANTIATE_TEST_SUITE_P(WholeOrByParts, KeptPictureTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ByParts" : "Whole"; });
+
+TEST_P(KeptPictureTest, TheTitleIsDrawnAsWithoutAKeptPicture) {
     open<HelloWorld>(HelloWorld::scene());
-    compare(3);
+    const int kept = compare(3);
+    if (GetParam()) {
+        EXPECT_GT(kept, 150); // nearly every frame, once the kept picture is there
+    }
 }
 
-TEST_F(KeptPictureTest, CarsDrivingUnderBridgesAndTheWinAreDrawnAsWithoutAKeptPicture) {
+TEST_P(KeptPictureTest, CarsDrivingUnderBridgesAndTheWinAreDrawnAsWithoutAKeptPicture) {
     const LevelData& data = openLevel(9)->levelData();
     int kept = 0;
     for (const board::Car car : Puzzle(data).solution(Puzzle::placementOf(data.startNode))) {
@@ -64,14 +78,17 @@ TEST_F(KeptPictureTest, CarsDrivingUnderBridgesAndTheWinAreDrawnAsWithoutAKeptPi
     EXPECT_GT(kept, 100);
 }
 
-TEST_F(KeptPictureTest, TransitionsAreDrawnAsWithoutAKeptPicture) {
+TEST_P(KeptPictureTest, TransitionsAreDrawnAsWithoutAKeptPicture) {
     openLevel(2);
     // Sliding moves all; the others draw the old screen's picture over the new screen, which stands still.
     for (const auto& [kind, keeps] :
          {std::pair(MoveInFromBottom, false), std::pair(CrossFade, true), std::pair(PageTurn, true),
           std::pair(FadeTilesUp, true), std::pair(SplitRows, true)}) {
         QelNavigation::presentView(sceneOfLevel(3), kind, 0.5f);
-        EXPECT_EQ(compare(0.6) > 0, keeps) << kind;
+        const int kept = compare(0.6);
+        if (!GetParam()) {
+            EXPECT_EQ(kept > 0, keeps) << kind;
+        }
     }
 }
 

@@ -62,7 +62,8 @@ public:
 class BlindRenderer final : public engine::Renderer {
 public:
     void upload(engine::Texture& /*texture*/) override {}
-    void draw(const engine::Frame& /*frame*/, engine::Size /*surface*/, const engine::Kept& /*kept*/) override {}
+    void draw(const engine::Frame& /*frame*/, engine::Size /*surface*/, const engine::Kept& /*kept*/,
+              std::span<const engine::PixelRect> /*only*/) override {}
     engine::Image drawToImage(const engine::Frame& /*frame*/) override { return {1, 1}; }
     void restore() override {}
 };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// Where a frame can look different from the one before it on the same surface, as a few rectangles, so that a surface
+// that still shows the frame before need only be drawn there. On a software renderer a frame costs what it fills, and
+// on most screens only a few small things move.
+class ChangedArea {
+public:
+    ChangedArea() { rects_.reserve(256); } // no frame has to grow it
+    // No two share a pixel. Empty if the frame is better drawn whole: when its batches don't line up with those
+    // before, when it draws into a texture, whose picture can't be followed, or when most of it changed.
+    const std::vector<PixelRect>& between(const Frame& before, const Frame& frame, Size surface);
+
+private:
+    void add(PixelRect rect);
+    void mergeNeighbours();
+    void joinOverlapping();
+
+    std::vector<PixelRect> rects_;
+};
+
+// Whether each piece of these triangles, as the damage counts them, lies within one of the rectangles.
+bool eachPieceWithin(std::span<const Vertex> triangles, const Rect& clip, Size canvas, Size surface,
+                     std::span<const PixelRect> rects);
+
+} // namespace engine
