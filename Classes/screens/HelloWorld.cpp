@@ -10,6 +10,7 @@
 #include "Classes/toolkit/QelNavigation.h"
 #include "Classes/toolkit/QelSound.h"
 #include "Classes/toolkit/QelTimer.h"
+#include "engine/render/PngWriter.h"
 
 namespace {
 
@@ -143,8 +144,10 @@ void HelloWorld::share() {
 
     // The picture is of this layer alone, so a squeeze of the scene does not show in it.
     hideControls(true);
-    if (const std::optional<engine::Path> folder = engine::host().writableDirectory())
-        engine::savePng(engine::Engine::current().snapshot(*this), *folder / screenshotFile);
+    if (const std::optional<engine::Path> folder = engine::host().writableDirectory()) {
+        engine::PngWriter writer; // its threads get ready while the picture is drawn
+        writer.save(engine::Engine::current().snapshot(*this), *folder / screenshotFile);
+    }
     demoClass::Open_Share_Sheet();
     hideControls(false);
 }

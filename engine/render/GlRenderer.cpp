@@ -387,6 +387,7 @@ Image GlRenderer::drawToImage(const Frame& frame) {
     pipeline_->upload(frame, frame.canvas, {});
     pipeline_->drawOver(frame, aim, {});
     pipeline_->aimAt(aim, frame.canvas);
+    glFlush(); // the drawing starts, while the memory for its pixels is made ready, which takes as long
     Image image(pixels(frame.canvas.width), pixels(frame.canvas.height));
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     return image;

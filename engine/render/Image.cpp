@@ -9,7 +9,6 @@ namespace {
 
 // No GL ES 2 device is expected to take more, and a damaged header must not exhaust the memory.
 constexpr png_uint_32 longestSide = 4096;
-
 } // namespace
 
 Image loadPng(const Path& file) {
@@ -41,28 +40,6 @@ Image loadPng(const Path& file) {
         for (Color& pixel : image.pixels)
             pixel = pixel.premultiplied();
     return image;
-}
-
-bool savePng(const Image& image, const Path& file) {
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(image.pixels.size() * 3);
-    for (const Color pixel : image.pixels)
-        rgb.insert(rgb.end(), {pixel.red, pixel.green, pixel.blue});
-
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGB;
-    png.flags = PNG_IMAGE_FLAG_FAST;
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
-    std::string bytes(size, '\0');
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
-        logError("Can't write %s: %s", file.c_str(), png.message);
-        return false;
-    }
-    bytes.resize(size);
-    return replaceFile(file, bytes);
 }
 
 } // namespace engine

@@ -32,7 +32,4 @@ private:
 // Empty, with one line in the log, if the file can't be read.
 Image loadPng(const Path& file);
 
-// Without an alpha channel; the file is replaced whole or not at all.
-bool savePng(const Image& image, const Path& file);
-
 } // namespace engine

@@ -1,3 +1,4 @@
+#include "engine/render/PngWriter.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "tests/support/GlTest.h"
@@ -108,6 +109,29 @@ TEST_F(DrawingTest, PicturesAndLabelsOutliveTheCacheAndTheContext) {
     ASSERT_TRUE(window.renewContext());
     engine().restoreSurface();
     EXPECT_TRUE(look().pixels == before.pixels);
+}
+
+// A drawn screen is deflated in strips on several threads; noise at sizes that end a strip anywhere, or that fill only
+// one, makes any mistake in joining them show.
+TEST_F(DrawingTest, ASavedPictureReadsBackPixelForPixel) {
+    add<Sprite>(textures().get("mainbg.png"))->setPosition(windowSize().centre());
+    add<Label>("Velmora", TextStyle{"quarnet", 60})->setPosition({400, 600});
+    std::vector<Image> pictures{engine().snapshot(*stage())};
+    std::uint32_t noise = 1;
+    for (const auto& [width, height] : {std::pair(1, 1), std::pair(7, 33), std::pair(300, 95), std::pair(768, 1024)}) {
+        Image& picture = pictures.emplace_back(width, height);
+        for (Color& pixel : picture.pixels) {
+            noise = noise * 1664525 + 1013904223;
+            pixel = {static_cast<std::uint8_t>(noise >> 24), static_cast<std::uint8_t>(noise >> 16),
+                     static_cast<std::uint8_t>(noise >> 8)};
+        }
+    }
+    for (const Image& picture : pictures) {
+        ASSERT_TRUE(savePng(picture, scratch.path() / "saved.png"));
+        const Image saved = loadPng(scratch.path() / "saved.png");
+        EXPECT_EQ(saved.size(), picture.size());
+        EXPECT_TRUE(saved.pixels == picture.pixels) << picture.width << " by " << picture.height;
+    }
 }
 
 TEST_F(DrawingTest, TheCanvasIsStretchedToTheSurfaceAndDrawnOnlyWhenItWouldLookDifferent) {

@@ -1,4 +1,5 @@
 #include "engine/host/FileSettings.h"
+#include "engine/render/PngWriter.h"
 #include "engine/scene/Emitter.h"
 #include "tests/support/Damage.h"
 #include "tests/support/EngineTest.h"
