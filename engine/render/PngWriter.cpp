@@ -166,8 +166,20 @@ struct PngWriter::Work {
     int stripCount = 0;
     std::vector<Strip> strips;
     std::atomic<int> next = 0;
-    Deflater own;                      // the calling thread's
-    std::vector<std::jthread> helpers; // last, so that they end first
+    Deflater own;             // the calling thread's
+    std::jthread firstHelper; // last, so that the helpers end first
+
+    // Starting a thread takes a tenth of a millisecond, so the first helper starts the others, and helps too.
+    void startHelpers(unsigned count) {
+        std::vector<std::jthread> others;
+        try {
+            while (others.size() + 1 < count)
+                others.emplace_back([this] { help(); });
+        } catch (const std::system_error&) {
+            // With fewer threads, each takes more strips.
+        }
+        help();
+    }
 
     void help() {
         Deflater deflater;
@@ -196,12 +208,12 @@ struct PngWriter::Work {
 };
 
 PngWriter::PngWriter() : work_(std::make_unique<Work>()) {
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, mostThreads);
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1U, mostThreads) - 1;
     try {
-        for (unsigned thread = 1; thread < threads; ++thread)
-            work_->helpers.emplace_back([work = work_.get()] { work->help(); });
+        if (helpers > 0)
+            work_->firstHelper = std::jthread([work = work_.get(), helpers] { work->startHelpers(helpers); });
     } catch (const std::system_error&) {
-        // With fewer threads, each takes more strips.
+        // This thread takes all the strips.
     }
 }
 
@@ -213,7 +225,8 @@ PngWriter::~PngWriter() {
 bool PngWriter::save(const Image& image, const Path& file) {
     work_->release(&image);
     work_->deflateStrips(work_->own);
-    work_->helpers.clear();
+    if (work_->firstHelper.joinable())
+        work_->firstHelper.join();
     const std::vector<Strip>& strips = work_->strips;
     const bool deflated =
         std::all_of(strips.begin(), strips.end(), [](const Strip& strip) { return strip.deflated != nullptr; });
