@@ -1,6 +1,5 @@
 #include "Classes/AppDelegate.h"
 
-#include "Classes/screens/HelloWorld.h"
 #include "Classes/screens/SplashActivity.h"
 #include "Classes/shell/GoogleAnalytics.h"
 #include "Classes/shell/SoundState.h"
@@ -18,18 +17,15 @@ const engine::Product velmoraProduct{
 
 namespace {
 
-// The whole game is small enough to decode in the background while the splash waits, so no later frame has to; all
-// but what no screen shows, and the titles of other languages than English, as asking the language is for the title.
-// Sounds go first: their decoder is large, and is gone before the pictures need the memory.
+// The sounds are few and small enough to decode in the background while the splash waits, so no later frame has to.
+// They go first: their decoder is large, and is gone before the pictures need the memory. The pictures come with the
+// screens, of which each has those preloaded that the screens one step from it show (Screen.h).
 void preloadAssets() {
     engine::Engine& engine = engine::Engine::current();
     for (const char* extension : {".mp3", ".m4a"})
         for (const std::string& name : engine::fileNames(engine.assets, extension))
             (name == backgroundMusic ? QelSound::applyPreloadMusic : QelSound::preloadEffect)(name.c_str());
     engine.fonts.preload();
-    for (const std::string& name : engine::fileNames(engine.assets, ".png"))
-        if (!name.starts_with("alert") && name != "icon.png" && !HelloWorld::isLocalisedTitle(name))
-            engine.textures.preload(name);
 }
 
 } // namespace

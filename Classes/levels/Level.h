@@ -9,6 +9,8 @@ class Level : public Screen<Derived, LevelScene> {
 public:
     Level() : Screen<Derived, LevelScene>(Derived::data) {}
 
+    static void addPictures(Pictures& pictures) { LevelScene::addPicturesOf(Derived::data, pictures); }
+
 protected:
     // The words of the tables.
     using enum board::Node;

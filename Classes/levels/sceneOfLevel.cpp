@@ -22,12 +22,29 @@
 #include "Classes/levels/velmora.h"
 #include "Classes/shell/LevelNumbers.h"
 
+namespace {
+
+template <class... Levels>
+struct InOrder {
+    static constexpr std::array scenes{&Levels::scene...};
+    static constexpr std::array pictures{&Levels::addPictures...};
+};
+
+using Levels = InOrder<velmora, phasetwo, phasethree, phasefour, Phasefive, phasesix, phaseseven, phaseeight, phasenine,
+                       phaseten, phaseeleven, phasetwelve, phasethirteen, phasefourteen, phasefifteen, phasesixteen,
+                       phaseseventeen, phaseeighteen, phasenineteen, phasetwenty>;
+static_assert(Levels::scenes.size() == lastLevel);
+
+std::size_t indexOf(int number) {
+    return static_cast<std::size_t>(number - 1);
+}
+
+} // namespace
+
 engine::Scene* sceneOfLevel(int number) {
-    static constexpr std::array<engine::Scene* (*)(), lastLevel> scenes{
-        velmora::scene,      phasetwo::scene,       phasethree::scene,    phasefour::scene,     Phasefive::scene,
-        phasesix::scene,     phaseseven::scene,     phaseeight::scene,    phasenine::scene,     phaseten::scene,
-        phaseeleven::scene,  phasetwelve::scene,    phasethirteen::scene, phasefourteen::scene, phasefifteen::scene,
-        phasesixteen::scene, phaseseventeen::scene, phaseeighteen::scene, phasenineteen::scene, phasetwenty::scene,
-    };
-    return scenes[static_cast<std::size_t>(number - 1)]();
+    return Levels::scenes[indexOf(number)]();
+}
+
+void addPicturesOfLevel(int number, Pictures& pictures) {
+    Levels::pictures[indexOf(number)](pictures);
 }

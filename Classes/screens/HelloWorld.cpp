@@ -17,6 +17,10 @@ namespace {
 constexpr Localised<const char*> titlePicture{"maintitle.png", "Spanish.png", "Russian.png", "Japanese.png"};
 constexpr float shareIconScale = 0.6f;
 
+// Of the display language when the title was last built, which it will most likely be at the next: only a screen
+// that is being built asks for the language.
+const char* lastTitlePicture = titlePicture.english;
+
 const char* soundPicture() {
     return tempsound == 0 ? "mainsoundon.png" : "mainsoundof.png";
 }
@@ -45,8 +49,16 @@ engine::Action* rollingIn(engine::Point offset) {
 
 } // namespace
 
-bool HelloWorld::isLocalisedTitle(std::string_view picture) {
-    return picture == titlePicture.spanish || picture == titlePicture.russian || picture == titlePicture.japanese;
+void HelloWorld::addPictures(Pictures& pictures) {
+    pictures.insert(pictures.end(), {"mainbg.png", "maincloud1.png", "maincloud2.png", "mainleftsideleaf.png",
+                                     "mainrightsideleaf.png", titlePicture.english, lastTitlePicture, "mainplay.png",
+                                     "mainsoundon.png", "mainsoundof.png", "mainHelp.png", "Share.png"});
+    addParticlePictures(pictures, {"Galaxy.plist", "RightSideTree.plist", "LeftSideTree.plist"});
+}
+
+void HelloWorld::addPicturesAhead(Pictures& pictures) {
+    addPicturesOfLevel(1, pictures);
+    help::addPictures(pictures);
 }
 
 bool HelloWorld::buildscreen() {
@@ -78,7 +90,8 @@ void HelloWorld::addSky() {
 
 void HelloWorld::addTitle() {
     titleImage = addPicture(this, titlePicture.english, {1500, 700}, stretched({0.8f, 0.8f}));
-    titleImage->imageChange(titlePicture.inDisplayLanguage());
+    lastTitlePicture = titlePicture.inDisplayLanguage();
+    titleImage->imageChange(lastTitlePicture);
     titleImage->applyAction(QelEaseBackInOut::applyAction(moveTo(1, {384, 700})));
     titleImage->applyAction(QelRepeatForever::applyRepeatForever(QelSequence::applySequence(
         QelDelayTime::applyDelayTime(1.2f), QelScaleTo::applyScale(2.5f, 0.8f * layoutScale()),

@@ -7,9 +7,9 @@ class HelloWorld final : public Screen<HelloWorld> {
 public:
     bool buildscreen();
 
-    // The title pictures of Spanish, Russian and Japanese, of which the title shows at most one, and asks for it once
-    // it knows the display language.
-    static bool isLocalisedTitle(std::string_view picture);
+    // It leads to level 1 and to help.
+    static void addPictures(Pictures& pictures);
+    static void addPicturesAhead(Pictures& pictures);
 
     bool touchBegan(const engine::Touch& touch) override;
     void touchEnded(const engine::Touch& touch) override;

@@ -1,5 +1,6 @@
 #include "Classes/screens/LevelScene.h"
 
+#include "Classes/screens/HelloWorld.h"
 #include "Classes/screens/SettingButton.h"
 #include "Classes/screens/levelcomplated.h"
 #include "Classes/shell/LevelNumbers.h"
@@ -20,9 +21,33 @@ constexpr int finishZ = 10;
 constexpr int overlayZ = 10001;
 constexpr float zoneScale = 0.8f;
 
+constexpr const char* boardPicture = "Backgroun.png";
+constexpr const char* hubPicture = "Defaulttrack1.png";
+constexpr const char* finishParticles = "PressView_Finish1Par.plist";
+constexpr board::PerCar<const char*> zonePictures{"track1Blue.png", "track1red.png", "track1Orange.png",
+                                                  "track1Pink.png", "track1Green.png"};
+constexpr board::PerCar<const char*> carPictures{"mainBlue.png", "mainRed.png", "mainOrange.png", "mainPink.png",
+                                                 "mainGreen.png"};
+
 constexpr board::PerCar<const char*> tapLogPrefix{" Blue Car", " Red Car", "Orange Car== ", " Pink Car", " Green Car"};
 
 } // namespace
+
+void LevelScene::addPicturesOf(const LevelData& data, Pictures& pictures) {
+    pictures.emplace_back(boardPicture);
+    pictures.emplace_back(hubPicture);
+    for (const Car car : board::cars)
+        pictures.insert(pictures.end(), {zonePictures[car], carPictures[car]});
+    for (const TrackPiece& piece : data.trackPieces)
+        pictures.emplace_back(piece.image);
+    SettingButton::addPictures(pictures);
+    addParticlePictures(pictures, {finishParticles});
+}
+
+void LevelScene::addPicturesAhead(Pictures& pictures) {
+    levelcomplated::addPictures(pictures);
+    HelloWorld::addPictures(pictures);
+}
 
 bool LevelScene::buildscreen() {
     if (data_.hidesPromotion) {
@@ -52,14 +77,15 @@ void LevelScene::addBoard() {
         place->setZ(boardZ);
         return place;
     };
-    bgSprite = addPicture(this, "Backgroun.png", canvasCentre);
-    blueZone = addPlace("track1Blue.png", board::goal.blue);
-    redZone = addPlace("track1red.png", board::goal.red);
-    greenZone = addPlace("track1Green.png", board::goal.green);
-    pinkZone = addPlace("track1Pink.png", board::goal.pink);
-    orangeZone = addPlace("track1Orange.png", board::goal.orange);
-    hubTrack = addPlace("Defaulttrack1.png", board::Node::H);
-    emptyMarker = addPlace("Defaulttrack1.png", board::Node::H);
+    const auto addZone = [&](Car car) { return addPlace(zonePictures[car], board::goal[car]); };
+    bgSprite = addPicture(this, boardPicture, canvasCentre);
+    blueZone = addZone(Car::blue);
+    redZone = addZone(Car::red);
+    greenZone = addZone(Car::green);
+    pinkZone = addZone(Car::pink);
+    orangeZone = addZone(Car::orange);
+    hubTrack = addPlace(hubPicture, board::Node::H);
+    emptyMarker = addPlace(hubPicture, board::Node::H);
     emptyMarker->applyHidden(true);
 }
 
@@ -73,16 +99,16 @@ void LevelScene::trackpos() {
 }
 
 void LevelScene::carpos() {
-    const auto addCar = [this](const char* file, Car car) {
-        QelImage* image = addPicture(this, file, board::carSpot(data_.startNode[car]), uniform());
+    const auto addCar = [this](Car car) {
+        QelImage* image = addPicture(this, carPictures[car], board::carSpot(data_.startNode[car]), uniform());
         image->setZ(data_.startZ[car]);
         return image;
     };
-    blueCar = addCar("mainBlue.png", Car::blue);
-    pinkCar = addCar("mainPink.png", Car::pink);
-    orangeCar = addCar("mainOrange.png", Car::orange);
-    redCar = addCar("mainRed.png", Car::red);
-    greenCar = addCar("mainGreen.png", Car::green);
+    blueCar = addCar(Car::blue);
+    pinkCar = addCar(Car::pink);
+    orangeCar = addCar(Car::orange);
+    redCar = addCar(Car::red);
+    greenCar = addCar(Car::green);
 }
 
 QelImage& LevelScene::picture(Car car) const {
@@ -199,7 +225,7 @@ void LevelScene::rotatecar(float /*elapsed*/) {
 void LevelScene::checkcar(float /*elapsed*/) {
     if (!std::all_of(board::cars.begin(), board::cars.end(), [this](Car car) { return isOn(car, board::goal[car]); }))
         return;
-    finishParticle = addParticles(this, "PressView_Finish1Par.plist", canvasCentre);
+    finishParticle = addParticles(this, finishParticles, canvasCentre);
     finishParticle->setZ(finishZ);
 
     // The winning tap's unlock is still pending, and would let a car be driven out of the won board.
@@ -211,6 +237,9 @@ void LevelScene::checkcar(float /*elapsed*/) {
     QelSound::playEffect("Level Complete.mp3");
     QelTimer::QelScheduleOnce(this, &LevelScene::timertital, board::praiseDelay);
     checkscreen = data_.nextLevel;
+
+    // Now the level-complete screen is sure to follow, and a quick player leaves it at once for the next level.
+    levelcomplated::keepPictures();
 }
 
 void LevelScene::timertital(float /*elapsed*/) {

@@ -12,6 +12,10 @@ public:
 
     bool buildscreen();
 
+    // It leads to the level-complete screen, or home.
+    static void addPicturesOf(const LevelData& data, Pictures& pictures);
+    static void addPicturesAhead(Pictures& pictures);
+
     bool touchBegan(const engine::Touch& touch) override;
     void touchMoved(const engine::Touch& touch) override;
     void touchEnded(const engine::Touch& touch) override;

@@ -16,6 +16,12 @@ engine::Node* addParticles(engine::Node* parent, const char* file, engine::Point
     return particles;
 }
 
+void addParticlePictures(Pictures& pictures, std::initializer_list<const char*> particleFiles) {
+    for (const char* file : particleFiles)
+        for (const engine::Emitter& emitter : engine::Engine::current().emitters.get(file))
+            pictures.push_back(emitter.picture);
+}
+
 engine::Label* addLabel(engine::Node* parent, const std::string& text, const engine::TextStyle& style,
                         engine::Point position, engine::Color color) {
     auto* label = addedTo(parent, engine::make<engine::Label>(text, style), stretched(position));

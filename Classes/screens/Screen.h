@@ -8,7 +8,12 @@
 
 #include <tuple>
 
-// Gives a layer class, which builds itself in `buildscreen`, its two factories.
+// Picture files by name.
+using Pictures = std::vector<std::string>;
+
+// Gives a layer class, which builds itself in `buildscreen`, its two factories. A screen names the pictures that it
+// can show in `addPictures`, and in `addPicturesAhead` those that the screens one step from it can show, the likeliest
+// first. While its scene runs, the texture cache keeps just those, and preloads what it lacks in that order.
 template <class Derived, class Base = engine::Layer>
 class Screen : public Base {
 public:
@@ -22,7 +27,15 @@ public:
     static engine::Scene* scene() {
         auto* scene = engine::make<engine::Scene>();
         addedTo(scene, create());
+        scene->onStart = &keepPictures;
         return scene;
+    }
+
+    static void keepPictures() {
+        Pictures pictures;
+        Derived::addPictures(pictures);
+        Derived::addPicturesAhead(pictures);
+        engine::textures().keepOnly(pictures);
     }
 };
 
@@ -40,6 +53,7 @@ inline engine::Point uniform(float factor = 1) {
 QelImage* addPicture(engine::Node* parent, const char* file, engine::Point position,
                      engine::Point scale = canvasFactors());
 engine::Node* addParticles(engine::Node* parent, const char* file, engine::Point position);
+void addParticlePictures(Pictures& pictures, std::initializer_list<const char*> particleFiles);
 engine::Label* addLabel(engine::Node* parent, const std::string& text, const engine::TextStyle& style,
                         engine::Point position, engine::Color color);
 

@@ -7,6 +7,16 @@
 #include "Classes/toolkit/QelSound.h"
 #include "Classes/toolkit/QelTimer.h"
 
+namespace {
+
+constexpr const char* homePicture = "Setting_home.png";
+
+} // namespace
+
+void SettingButton::addPictures(Pictures& pictures) {
+    pictures.emplace_back(homePicture);
+}
+
 bool SettingButton::buildscreen() {
     demoClass::QelPromotion_HideMoreButton();
     demoClass::QelPromotion_ShowHomeScreenPopup(false);
@@ -16,7 +26,7 @@ bool SettingButton::buildscreen() {
 }
 
 void SettingButton::Create_Setting_Button() {
-    std::tie(homeItem, homeMenu) = addButton(this, "Setting_home.png", {}, this, &SettingButton::ActionSettingButton);
+    std::tie(homeItem, homeMenu) = addButton(this, homePicture, {}, this, &SettingButton::ActionSettingButton);
     homeMenu->setZ(100000);
     EnabledSettingButton();
 }

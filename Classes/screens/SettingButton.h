@@ -8,6 +8,8 @@ class SettingButton final : public Screen<SettingButton> {
 public:
     bool buildscreen();
 
+    static void addPictures(Pictures& pictures);
+
     void backKeyPressed() override { returnToTitle(); }
 
 private:

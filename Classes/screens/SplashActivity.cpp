@@ -8,15 +8,25 @@
 namespace {
 
 constexpr const char* splashPicture = "splash_quillon_portarit.png";
+constexpr const char* playPicture = "play_portrait.png";
 
 } // namespace
+
+void SplashActivity::addPictures(Pictures& pictures) {
+    pictures.insert(pictures.end(), {splashPicture, playPicture});
+}
+
+void SplashActivity::addPicturesAhead(Pictures& pictures) {
+    HelloWorld::addPictures(pictures);
+    HelloWorld::addPicturesAhead(pictures);
+}
 
 bool SplashActivity::buildscreen() {
     setBackKeyEnabled(true);
     setTouchEnabled(true);
     demoClass::QelPromotion_HideMoreButton();
     splashSprite = addPicture(this, splashPicture, canvasCentre);
-    playSprite = addPicture(this, "play_portrait.png", {398, 236});
+    playSprite = addPicture(this, playPicture, {398, 236});
     return true;
 }
 
@@ -25,7 +35,6 @@ void SplashActivity::touchEnded(const engine::Touch& touch) {
     if (playSprite->bounds().contains(touchLocation)) {
         QelSound::playMusic(backgroundMusic, true);
         QelSound::applyMusicVolume(0.2f);
-        engine::textures().remove(splashPicture); // it is large, and never shown again
         engine::director().replace(HelloWorld::scene());
         engine::logDebug("method called");
     }

@@ -7,6 +7,10 @@ class SplashActivity final : public Screen<SplashActivity> {
 public:
     bool buildscreen();
 
+    // It leads only to the title, but waits for the player long enough to have what the title leads to as well.
+    static void addPictures(Pictures& pictures);
+    static void addPicturesAhead(Pictures& pictures);
+
     void touchEnded(const engine::Touch& touch) override;
     void backKeyPressed() override;
 

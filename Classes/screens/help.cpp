@@ -21,14 +21,24 @@ constexpr Localised<Instruction> instructions{
     {"にそれぞれの車を運転し,", "それは自身のパーキングゾーンです。", 35, 200},
 };
 constexpr float lineSpacing = 50;
+constexpr const char* helpPicture = "Help_ipad.png";
+constexpr const char* backPicture = "shareback.png";
 
 } // namespace
+
+void help::addPictures(Pictures& pictures) {
+    pictures.insert(pictures.end(), {helpPicture, backPicture});
+}
+
+void help::addPicturesAhead(Pictures& pictures) {
+    HelloWorld::addPictures(pictures);
+}
 
 bool help::buildscreen() {
     setBackKeyEnabled(true);
     setTouchEnabled(true);
-    bgSprite = addPicture(this, "Help_ipad.png", canvasCentre, uniform());
-    backImage = addPicture(this, "shareback.png", {650, 900});
+    bgSprite = addPicture(this, helpPicture, canvasCentre, uniform());
+    backImage = addPicture(this, backPicture, {650, 900});
     backImage->applyAction(beckoning(0.8f));
 
     const Instruction& instruction = instructions.inDisplayLanguage();

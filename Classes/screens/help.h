@@ -7,6 +7,10 @@ class help final : public Screen<help> {
 public:
     bool buildscreen();
 
+    // It leads back to the title.
+    static void addPictures(Pictures& pictures);
+    static void addPicturesAhead(Pictures& pictures);
+
     bool touchBegan(const engine::Touch& touch) override;
     void touchEnded(const engine::Touch& touch) override;
     void backKeyPressed() override { returnToTitle(); }

@@ -23,10 +23,34 @@ constexpr Localised<Caption> captions{
     {"завершено уровень", 50},
     {"レベル完成", 60},
 };
+constexpr const char* backgroundPicture = "levelbg-ipad.png";
+constexpr const char* homePicture = "Setting_home.png";
+constexpr const char* nextPicture = "Setting_next.png";
 constexpr float buttonY = 412;
 constexpr int buttonZ = 30;
 
+// The next button is there unless the last level was won, and leads to a level only if that is a later one.
+bool hasNext() {
+    return checkscreen != lastLevel + 1;
+}
+
+bool nextLevelExists() {
+    return checkscreen >= 2 && checkscreen <= lastLevel;
+}
+
 } // namespace
+
+void levelcomplated::addPictures(Pictures& pictures) {
+    pictures.insert(pictures.end(), {backgroundPicture, homePicture});
+    if (hasNext())
+        pictures.emplace_back(nextPicture);
+}
+
+void levelcomplated::addPicturesAhead(Pictures& pictures) {
+    if (nextLevelExists())
+        addPicturesOfLevel(checkscreen, pictures);
+    HelloWorld::addPictures(pictures);
+}
 
 bool levelcomplated::buildscreen() {
     setBackKeyEnabled(true);
@@ -37,7 +61,7 @@ bool levelcomplated::buildscreen() {
     popLayer->applyScale(0);
     popLayer->setZ(1);
     popLayer->applyAction(QelScaleTo::applyScale(0.2f, 1, 1));
-    bgSprite = addPicture(this, "levelbg-ipad.png", canvasCentre);
+    bgSprite = addPicture(this, backgroundPicture, canvasCentre);
 
     const Caption& caption = captions.inDisplayLanguage();
     captionLabel = addLabel(popLayer, caption.text, {"quarnet", caption.size}, {canvasCentre.x, 630}, {255, 255, 0});
@@ -46,20 +70,19 @@ bool levelcomplated::buildscreen() {
 }
 
 void levelcomplated::addButtons() {
-    const bool hasNext = checkscreen != lastLevel + 1;
-    std::tie(homeItem, homeMenu) = addButton(popLayer, "Setting_home.png", {hasNext ? 280 : canvasCentre.x, buttonY},
-                                             this, &levelcomplated::onclickhome);
+    std::tie(homeItem, homeMenu) = addButton(popLayer, homePicture, {hasNext() ? 280 : canvasCentre.x, buttonY}, this,
+                                             &levelcomplated::onclickhome);
     homeMenu->setZ(buttonZ);
-    if (hasNext) {
+    if (hasNext()) {
         std::tie(nextItem, nextMenu) =
-            addButton(popLayer, "Setting_next.png", {480, buttonY}, this, &levelcomplated::onclicknext);
+            addButton(popLayer, nextPicture, {480, buttonY}, this, &levelcomplated::onclicknext);
         nextMenu->setZ(buttonZ);
     }
 }
 
 void levelcomplated::onclicknext(engine::Object* /*sender*/) {
     QelSound::playEffect(buttonClick);
-    if (checkscreen >= 2 && checkscreen <= lastLevel)
+    if (nextLevelExists())
         QelNavigation::presentView(sceneOfLevel(checkscreen), MoveInFromBottom, 0.2f);
 }
 

@@ -8,6 +8,9 @@ class levelcomplated final : public Screen<levelcomplated> {
 public:
     bool buildscreen();
 
+    static void addPictures(Pictures& pictures);
+    static void addPicturesAhead(Pictures& pictures);
+
     void backKeyPressed() override { returnToTitle(); }
 
 private:

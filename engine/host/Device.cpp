@@ -77,7 +77,7 @@ bool Device::runFrame(double elapsed) {
         window_->present(engine_.changed());
         loader_.start(); // not before, so that nothing competes with the first picture
     }
-    engine_.textures.uploadOnePreloaded();
+    engine_.textures.uploadPreloaded();
     setIconOnceDecoded();
     engine_.finishFrame();
     return drew;

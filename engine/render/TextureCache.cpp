@@ -18,6 +18,8 @@ Texture* TextureCache::get(const std::string& name) {
     if (isNew) {
         const Path file = folder_ / name;
         const auto preloaded = preloading_.extract(name);
+        if (!preloaded || !preloaded.mapped().ready())
+            ++decodesAwaited_;
         std::unique_ptr<Decoded>* given = preloaded ? preloaded.mapped().get() : nullptr;
         const std::unique_ptr<Decoded> decoded = given ? std::move(*given) : preloaded ? nullptr : decode(file);
         if (decoded && !decoded->image.empty()) {
@@ -48,14 +50,34 @@ void TextureCache::decodeAhead() {
     }
 }
 
-void TextureCache::uploadOnePreloaded() {
-    for (const auto& [name, decoded] : preloading_) {
-        if (decoded.ready()) {
-            get(std::string(name)); // a copy, as the entry goes
-            break;
+// No more in a frame than one picture that fills the canvas, or many small ones.
+void TextureCache::uploadPreloaded() {
+    constexpr std::size_t pixelsInAFrame = std::size_t{768} * 1024;
+    std::size_t uploaded = 0;
+    for (auto entry = preloading_.begin(); entry != preloading_.end();) {
+        if (!entry->second.ready()) {
+            ++entry;
+            continue;
         }
+        const std::unique_ptr<Decoded>* decoded = entry->second.get();
+        const std::size_t pixels = decoded && *decoded ? (*decoded)->image.pixels.size() : 0;
+        if (uploaded > 0 && uploaded + pixels > pixelsInAFrame)
+            break;
+        uploaded += pixels;
+        get(std::string((entry++)->first)); // a copy, as the entry goes
+        decodeAhead();
     }
     decodeAhead();
+}
+
+void TextureCache::keepOnly(const std::vector<std::string>& names) {
+    const std::set<std::string_view> kept(names.begin(), names.end());
+    const auto unwanted = [&kept](const auto& entry) { return !kept.contains(entry.first); };
+    std::erase_if(textures_, [&unwanted](const auto& entry) { return entry.second && unwanted(entry); });
+    std::erase_if(preloading_, unwanted);
+    queued_.clear();
+    for (const std::string& name : names)
+        preload(name);
 }
 
 void TextureCache::remove(const std::string& name) {
@@ -74,6 +96,16 @@ void TextureCache::removeAll() {
     textures_.clear();
     preloading_.clear();
     queued_.clear();
+}
+
+std::set<std::string> TextureCache::names() const {
+    std::set<std::string> names(queued_.begin(), queued_.end());
+    for (const auto& [name, texture] : textures_)
+        if (texture)
+            names.insert(name);
+    for (const auto& entry : preloading_)
+        names.insert(entry.first);
+    return names;
 }
 
 void TextureCache::logContents() const {

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
 namespace engine {
 
@@ -18,14 +19,26 @@ public:
     // name has been removed from the cache. Null also if a quit cut short the wait for it.
     Texture* get(const std::string& name);
 
-    // Has the picture decoded in the background, a few ahead of their uploads. With a call of uploadOnePreloaded() in
-    // every frame, get() is soon instant.
+    // Has the picture decoded in the background, a few ahead of their uploads. With a call of uploadPreloaded() in
+    // every frame, which uploads what has been decoded up to a canvas of pixels, get() is soon instant.
     void preload(const std::string& name);
-    void uploadOnePreloaded();
+    void uploadPreloaded();
+    bool preloading() const { return !preloading_.empty() || !queued_.empty(); }
+
+    // Lets go of every picture but these, and has those that it lacks preloaded in this order. A picture that a node
+    // still uses lives on while it does. A name that could not be read stays known as such, and is not logged again.
+    void keepOnly(const std::vector<std::string>& names);
 
     void remove(const std::string& name);
     void removeUnused();
     void removeAll();
+
+    // The pictures that it holds or is getting.
+    std::set<std::string> names() const;
+
+    // How many pictures get() has had to decode, or to wait for, as they were asked for: each time a frame that no
+    // preload spared.
+    std::size_t decodesAwaited() const { return decodesAwaited_; }
 
     void logContents() const;
 
@@ -43,6 +56,7 @@ private:
     std::map<std::string, Ref<Texture>> textures_;
     std::map<std::string, Loader::Result<std::unique_ptr<Decoded>>> preloading_; // decoding, or decoded
     std::deque<std::string> queued_;                                             // not yet begun
+    std::size_t decodesAwaited_ = 0;
 };
 
 } // namespace engine

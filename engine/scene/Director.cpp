@@ -40,6 +40,8 @@ bool Director::applySceneChange() {
         endTransition();
     running_->setRunning(true);
     overlay_->setRunning(true);
+    if (running_->onStart)
+        running_->onStart();
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
 
+#include <functional>
+
 namespace engine {
 
 // A node that starts out covering the window, and scales about its centre.
@@ -12,7 +14,11 @@ protected:
 };
 
 // The root of what is shown.
-class Scene final : public Sheet {};
+class Scene final : public Sheet {
+public:
+    // What to do each time the scene becomes the running one, before its first step.
+    std::function<void()> onStart;
+};
 
 // A sheet that can take touches and the back key, while it is in the running scene and has them switched on.
 class Layer : public Sheet {

@@ -195,14 +195,18 @@ TEST_F(DrawnScreensTest, TheSharedPictureIsTheUprightTitleWithoutControlsAtAnySi
     EXPECT_THAT(takeCalls(), ElementsAre("SaveImageAndroidJNI(Image_Save.png)"));
 }
 
+// The title does not lead to the level-complete screen, so it lets go of that one's pictures, which are still shown.
 TEST_F(DrawnScreensTest, TheNextScreenMovesInFromTheBottomOverOneThatStays) {
-    open<help>(help::scene());
-    const engine::Image before = look();
-    tapPicture("shareback.png");
-    pass(0.1);
-    const engine::Image during = look();
-    EXPECT_EQ(at(during, {100, 700}), at(before, {100, 700}));
-    EXPECT_NE(at(during, {384, 100}), at(before, {384, 100}));
+    for (const auto& [scene, back, fifthOfTheWay] : {std::tuple(&help::scene, "shareback.png", 0.1),
+                                                     std::tuple(&levelcomplated::scene, "Setting_home.png", 0.04)}) {
+        open<engine::Layer>(scene());
+        const engine::Image before = look();
+        tapPicture(back);
+        pass(fifthOfTheWay);
+        const engine::Image during = look();
+        EXPECT_EQ(at(during, {100, 700}), at(before, {100, 700})) << back;
+        EXPECT_NE(at(during, {384, 100}), at(before, {384, 100})) << back;
+    }
 }
 
 } // namespace

@@ -72,6 +72,9 @@ protected:
 
     static engine::Texture* plainTexture(int width, int height, engine::Color color = {});
 
+    // From then on the engine's background work is done on a thread of its own, as in the game.
+    void startLoader() { loader_.start(); }
+
     LogRecorder log;
     Scratch scratch;
     RecordingHost host;
@@ -81,6 +84,6 @@ protected:
 private:
     void touch(engine::TouchPhase phase, engine::Point at, int finger) { engine_->input.touch(phase, {finger, at}); }
 
-    engine::Loader loader_; // never started: everything is loaded when it is needed
+    engine::Loader loader_; // unless started, everything is loaded when it is needed
     std::optional<engine::Engine> engine_;
 };

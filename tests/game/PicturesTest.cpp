@@ -1,0 +1,121 @@
+#include "Classes/screens/HelloWorld.h"
+#include "Classes/screens/SplashActivity.h"
+#include "Classes/screens/help.h"
+#include "Classes/screens/levelcomplated.h"
+#include "tests/support/GameTest.h"
+
+#include <set>
+#include <thread>
+
+namespace {
+
+using testing::IsEmpty;
+using AddPictures = std::function<void(Pictures&)>;
+
+class PicturesTest : public GameTest {
+protected:
+    // What these screens can show.
+    static std::set<std::string> shownBy(const std::vector<AddPictures>& screens) {
+        Pictures pictures;
+        for (const AddPictures& screen : screens)
+            screen(pictures);
+        return {pictures.begin(), pictures.end()};
+    }
+
+    static Lines difference(const std::set<std::string>& from, const std::set<std::string>& taken) {
+        Lines rest;
+        std::ranges::set_difference(from, taken, std::back_inserter(rest));
+        return rest;
+    }
+
+    static AddPictures level(int number) {
+        return [number](Pictures& pictures) { addPicturesOfLevel(number, pictures); };
+    }
+
+    // As the game's frames do, until every preload is on the renderer.
+    void awaitPreloads() {
+        while (engine().textures.preloading()) {
+            engine().textures.uploadPreloaded();
+            std::this_thread::yield();
+        }
+    }
+};
+
+// The quickest player through every way between the screens, who leaves each only once its preloads are done. The
+// splash leads to the title, but waits long enough for what the title leads to as well: level 1 and help. Every other
+// screen leads back to the title, a level also to the level-complete screen, which is sure to follow once the level is
+// won, and that to the next level.
+TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPreloadsThatInTime) {
+    const AddPictures splash = SplashActivity::addPictures;
+    const AddPictures title = HelloWorld::addPictures;
+    const AddPictures helpScreen = help::addPictures;
+    const AddPictures complete = levelcomplated::addPictures;
+    const auto tapping = [this](const char* picture, double wait) {
+        return [this, picture, wait] {
+            pass(wait);
+            tapPicture(picture);
+            pass(0);
+        };
+    };
+    const auto win = [this] {
+        pass(0.3);
+        solve();
+        pass(2);
+    };
+    const auto completing = [this] { pass(2, coarse); };
+    const auto backKey = [this] {
+        pass(0.6);
+        engine().input.backKey();
+        pass(0);
+    };
+    const auto tapNext = [this] {
+        pass(0.3);
+        tap({480, 412});
+        pass(0);
+    };
+    struct Step {
+        const char* done;
+        std::function<void()> act;
+        std::vector<AddPictures> kept;
+    };
+    const std::vector<Step> steps{
+        {"launched", [this] { launch(); }, {splash, title, level(1), helpScreen}},
+        {"on the title", tapping("play_portrait.png", 0), {title, level(1), helpScreen}},
+        {"on help", tapping("mainHelp.png", 1.1), {helpScreen, title}},
+        {"back on the title", tapping("shareback.png", 0.6), {title, level(1), helpScreen}},
+        {"sound switched off", tapping("mainsoundon.png", 1.1), {title, level(1), helpScreen}},
+        {"in level 1", tapping("mainplay.png", 0), {level(1), complete, title}},
+        {"level 1 won", win, {complete, level(2), title}},
+        {"level 1 complete", completing, {complete, level(2), title}},
+        {"in level 2", tapNext, {level(2), complete, title}},
+        {"level 19 complete",
+         [this] {
+             checkscreen = lastLevel;
+             present(levelcomplated::scene());
+         },
+         {complete, level(lastLevel), title}},
+        {"in the last level", tapNext, {level(lastLevel), complete, title}},
+        {"the last level won", win, {complete, title}},
+        {"the last level complete", completing, {complete, title}},
+        {"home", tapping("Setting_home.png", 0.3), {title, level(1), helpScreen}},
+        {"in level 1 again", tapping("mainplay.png", 1.1), {level(1), complete, title}},
+        {"on the title by the back key", backKey, {title, level(1), helpScreen}},
+    };
+
+    startLoader();
+    std::size_t decoded = 0;
+    for (const Step& step : steps) {
+        step.act();
+        const std::set<std::string> held = engine().textures.names();
+        const std::set<std::string> wanted = shownBy(step.kept);
+        EXPECT_THAT(difference(wanted, held), IsEmpty()) << step.done << ": missing";
+        EXPECT_THAT(difference(held, wanted), IsEmpty()) << step.done << ": kept for nothing";
+        awaitPreloads();
+        const std::size_t expected = &step == &steps.front() ? 2 : 0; // the splash's own, before its first picture
+        EXPECT_EQ(engine().textures.decodesAwaited() - std::exchange(decoded, engine().textures.decodesAwaited()),
+                  expected)
+            << step.done << ": decoded as asked for";
+    }
+}
+
+} // namespace
