@@ -101,10 +101,10 @@ void free(void* memory) {
 } // extern "C"
 // NOLINTEND(bugprone-reserved-identifier, readability-inconsistent-declaration-parameter-name)
 
-// The others, and the standard library's own containers, come here.
+// The others, and the standard library's own containers, come here; so do the libraries written in C++, such as the
+// software renderer's compiler, which is why the caller decides whose an allocation is.
 void* operator new(std::size_t size) {
-    ++ofProgram;
-    count(nullptr);
+    count(__builtin_return_address(0));
     if (void* memory = __libc_malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
