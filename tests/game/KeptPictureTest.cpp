@@ -2,6 +2,7 @@
 #include "Classes/toolkit/QelNavigation.h"
 #include "engine/render/ChangedArea.h"
 #include "engine/render/FrameCache.h"
+#include "tests/support/ForeignWindow.h"
 #include "tests/support/GameTest.h"
 
 #include <GLES2/gl2.h>
@@ -56,6 +57,8 @@ private:
     const std::vector<engine::PixelRect> noParts{};
 };
 
+using PartsShownTest = GlGameTest;
+
 INSTANTIATE_TEST_SUITE_P(WholeOrByParts, KeptPictureTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "ByParts" : "Whole"; });
 
@@ -90,6 +93,34 @@ TEST_P(KeptPictureTest, TransitionsAreDrawnAsWithoutAKeptPicture) {
             EXPECT_EQ(kept > 0, keeps) << kind;
         }
     }
+}
+
+// Shown a part at a time, the window ends up with the picture that drawing each frame whole would give it.
+TEST_F(PartsShownTest, TheWindowShowsWhatDrawingEachFrameWholeWould) {
+    ASSERT_TRUE(keepPictureOfWindow());
+    engine().setSurfaceSize(window.pixelSize());
+    open<HelloWorld>(HelloWorld::scene());
+    int byParts = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        pass(frameTime);
+        if (engine().draw(window.keepsPicture())) {
+            byParts += !engine().changed().empty();
+            window.present(engine().changed());
+        }
+    }
+    EXPECT_GT(byParts, 60);
+    const engine::Image shown = pictureOnWindow(window.pixelSize());
+    engine().setSurfaceSize(window.pixelSize()); // the next is drawn whole
+    ASSERT_TRUE(engine().draw(window.keepsPicture()));
+    ASSERT_TRUE(engine().changed().empty());
+    engine::Image whole(shown.width, shown.height);
+    glReadPixels(0, 0, whole.width, whole.height, GL_RGBA, GL_UNSIGNED_BYTE, whole.pixels.data());
+    ASSERT_EQ(shown.pixels.size(), whole.pixels.size());
+    int different = 0;
+    for (std::size_t i = 0; i < shown.pixels.size(); ++i)
+        different += shown.pixels[i].red != whole.pixels[i].red || shown.pixels[i].green != whole.pixels[i].green ||
+                     shown.pixels[i].blue != whole.pixels[i].blue;
+    EXPECT_EQ(different, 0);
 }
 
 } // namespace

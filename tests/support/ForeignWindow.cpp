@@ -1,7 +1,10 @@
 #include "tests/support/ForeignWindow.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 
 namespace {
 
@@ -36,4 +39,43 @@ bool destroyWindowOf(pid_t process) {
     XFree(children);
     XCloseDisplay(display);
     return found;
+}
+
+// The window is given a picture of its own first, which other windows over it can't spoil.
+engine::Image pictureOnWindow(engine::Size size) {
+    SDL_SysWMinfo system{};
+    SDL_VERSION(&system.version);
+    if (!SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &system) || system.subsystem != SDL_SYSWM_X11)
+        return {};
+    Display* display = system.info.x11.display;
+    const Pixmap own = XCompositeNameWindowPixmap(display, system.info.x11.window);
+    const auto width = static_cast<unsigned>(size.width);
+    const auto height = static_cast<unsigned>(size.height);
+    XImage* shown = XGetImage(display, own, 0, 0, width, height, AllPlanes, ZPixmap);
+    XFreePixmap(display, own);
+    if (!shown)
+        return {};
+    engine::Image image(static_cast<int>(width), static_cast<int>(height));
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned long pixel = XGetPixel(shown, x, image.height - 1 - y);
+            image.at(x, y) = {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                              static_cast<std::uint8_t>(pixel)};
+        }
+    XDestroyImage(shown);
+    return image;
+}
+
+bool keepPictureOfWindow() {
+    SDL_SysWMinfo system{};
+    SDL_VERSION(&system.version);
+    if (!SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &system) || system.subsystem != SDL_SYSWM_X11)
+        return false;
+    int event = 0;
+    int error = 0;
+    if (!XCompositeQueryExtension(system.info.x11.display, &event, &error))
+        return false;
+    XCompositeRedirectWindow(system.info.x11.display, system.info.x11.window, CompositeRedirectAutomatic);
+    XSync(system.info.x11.display, False);
+    return true;
 }
