@@ -20,7 +20,9 @@
 namespace engine {
 namespace {
 
-constexpr int bufferFrames = 1024;
+// 46 ms at a time: a tap's sound starts within about three frames, and the mixer wakes half as often as it would for
+// 23 ms, which on a board that stands still is much of what the game does.
+constexpr int bufferFrames = 2048;
 constexpr int channelCount = 16;
 
 // The system's sound libraries complain at length on stderr about every device that is not there.
