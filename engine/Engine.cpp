@@ -14,7 +14,6 @@ Engine* currentEngine = nullptr;
 Engine::Engine(Host& host, Renderer& renderer, Audio& audio, Loader& loader, const Path& assets)
     : host(host), audio(audio), assets(assets), textures(assets, loader, renderer), emitters(assets), fonts(loader),
       renderer_(renderer) {
-    changed_.reserve(256);
     currentEngine = this;
 }
 
@@ -70,7 +69,7 @@ void Engine::advance(double elapsed) {
 }
 
 bool Engine::draw(bool surfaceKeepsPicture) {
-    changed_.clear();
+    changed_ = {};
     if (!director.animating())
         return false;
     painter_.begin(view.canvas);

@@ -45,7 +45,7 @@ public:
     // changed() then gives; it is empty when the frame was drawn whole.
     void advance(double elapsed);
     bool draw(bool surfaceKeepsPicture = false);
-    const std::vector<PixelRect>& changed() const { return changed_; }
+    std::span<const PixelRect> changed() const { return changed_; }
 
     // Once the frame's picture is on screen: writes the settings, if the frame asked for that. The engine's end does
     // the same, so that nothing asked for is lost.
@@ -75,7 +75,7 @@ private:
     Frame shown_;
     FrameCache frameCache_;
     ChangedArea changedArea_;
-    std::vector<PixelRect> changed_;
+    std::span<const PixelRect> changed_; // of the changed area's own list
     std::unique_ptr<Application> application_;
     bool inBackground_ = false;
 };

@@ -10,6 +10,7 @@ namespace engine {
 class ChangedArea {
 public:
     ChangedArea() { rects_.reserve(256); } // no frame has to grow it
+
     // No two share a pixel. Empty if the frame is better drawn whole: when its batches don't line up with those
     // before, when it draws into a texture, whose picture can't be followed, or when most of it changed.
     const std::vector<PixelRect>& between(const Frame& before, const Frame& frame, Size surface);
@@ -22,7 +23,10 @@ private:
     std::vector<PixelRect> rects_;
 };
 
-// Whether each piece of these triangles, as the damage counts them, lies within one of the rectangles.
+// The pixels that these triangles may touch on a surface of this size, within the clip, and a pixel more all round.
+PixelRect footprintOf(std::span<const Vertex> triangles, const Rect& clip, Size canvas, Size surface);
+
+// Whether each piece of these triangles, as the changed area counts them, lies within one of the rectangles.
 bool eachPieceWithin(std::span<const Vertex> triangles, const Rect& clip, Size canvas, Size surface,
                      std::span<const PixelRect> rects);
 

@@ -1,5 +1,7 @@
 #include "engine/render/FrameCache.h"
 
+#include "engine/render/ChangedArea.h"
+
 #include <algorithm>
 #include <cmath>
 #include <span>

@@ -281,12 +281,12 @@ struct GlRenderer::Pipeline {
                 continue;
             const std::span<const Vertex> vertices{frame.vertices.data() + firstVertex - count, batch.vertexCount};
             const Size surface = aimedAt.pixels;
-            const PixelRect reach = footprintOf(vertices, batch.clip, frame.canvas, surface);
             const PixelRect clip = clipOf(batch);
             if (eachPieceWithin(vertices, batch.clip, frame.canvas, surface, only)) {
                 drawBatch(frame, batch, firstVertex - count, clip, batch.clip == Rect::of(frame.canvas));
                 continue;
             }
+            const PixelRect reach = footprintOf(vertices, batch.clip, frame.canvas, surface);
             for (const PixelRect& rect : only)
                 if (rect.meets(reach))
                     drawBatch(frame, batch, firstVertex - count, clip.within(rect), false);

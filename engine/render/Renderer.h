@@ -77,9 +77,6 @@ struct PixelRect {
     }
 };
 
-// The pixels that these triangles may touch on a surface of this size, within the clip, and a pixel more all round.
-PixelRect footprintOf(std::span<const Vertex> triangles, const Rect& clip, Size canvas, Size surface);
-
 // Which batches of a frame are drawn from a picture kept from earlier frames, and not in their place. See FrameCache.
 struct Kept {
     bool used = false;    // the frame is drawn over the kept picture, in place of the black under it
