@@ -1,6 +1,7 @@
 #include "Classes/AppDelegate.h"
 
 #include "Classes/screens/SplashActivity.h"
+#include "Classes/screens/sceneOfLevel.h"
 #include "Classes/shell/GoogleAnalytics.h"
 #include "Classes/shell/SoundState.h"
 #include "Classes/shell/demoClass.h"
@@ -18,13 +19,15 @@ const engine::Product velmoraProduct{
 namespace {
 
 // The sounds are few and small enough to decode in the background while the splash waits, so no later frame has to.
-// They go first: their decoder is large, and is gone before the pictures need the memory. The pictures come with the
-// screens, of which each has those preloaded that the screens one step from it show (Screen.h).
+// They go first: their decoder is large, and is gone before the pictures need the memory. A praise clip waits for its
+// level. The pictures come with the screens, of which each has those preloaded that the screens one step from it show
+// (Screen.h).
 void preloadAssets() {
     engine::Engine& engine = engine::Engine::current();
     for (const char* extension : {".mp3", ".m4a"})
         for (const std::string& name : engine::fileNames(engine.assets, extension))
-            (name == backgroundMusic ? QelSound::applyPreloadMusic : QelSound::preloadEffect)(name.c_str());
+            if (!isPraiseClip(name))
+                (name == backgroundMusic ? QelSound::applyPreloadMusic : QelSound::preloadEffect)(name.c_str());
     engine.fonts.preload();
 }
 

@@ -22,12 +22,15 @@
 #include "Classes/levels/velmora.h"
 #include "Classes/shell/LevelNumbers.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class... Levels>
 struct InOrder {
     static constexpr std::array scenes{&Levels::scene...};
     static constexpr std::array pictures{&Levels::addPictures...};
+    static constexpr std::array praise{std::string_view(Levels::data.praiseClip)...};
 };
 
 using Levels = InOrder<velmora, phasetwo, phasethree, phasefour, Phasefive, phasesix, phaseseven, phaseeight, phasenine,
@@ -47,4 +50,8 @@ engine::Scene* sceneOfLevel(int number) {
 
 void addPicturesOfLevel(int number, Pictures& pictures) {
     Levels::pictures[indexOf(number)](pictures);
+}
+
+bool isPraiseClip(std::string_view file) {
+    return std::ranges::find(Levels::praise, file) != Levels::praise.end();
 }

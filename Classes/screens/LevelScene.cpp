@@ -16,6 +16,9 @@ using board::Car;
 
 namespace {
 
+// The praise clip that is decoded: the one of the level last built.
+const char* praiseKept = nullptr;
+
 constexpr int boardZ = 1;
 constexpr int finishZ = 10;
 constexpr int overlayZ = 10001;
@@ -44,9 +47,18 @@ void LevelScene::addPicturesOf(const LevelData& data, Pictures& pictures) {
     addParticlePictures(pictures, {finishParticles});
 }
 
+// The level-complete screen follows only a win, which has them preloaded while it is celebrated.
 void LevelScene::addPicturesAhead(Pictures& pictures) {
-    levelcomplated::addPictures(pictures);
     HelloWorld::addPictures(pictures);
+}
+
+// The praise clips are most of the sounds, and a level plays just its own, once it is won. So only that one is decoded,
+// while the level comes in.
+void LevelScene::keepPraise() const {
+    if (praiseKept && std::string_view(praiseKept) != data_.praiseClip)
+        QelSound::unloadEffect(praiseKept);
+    praiseKept = data_.praiseClip;
+    QelSound::preloadEffect(praiseKept);
 }
 
 bool LevelScene::buildscreen() {
@@ -57,6 +69,7 @@ bool LevelScene::buildscreen() {
     setBackKeyEnabled(true);
     setTouchEnabled(true);
     reply = data_.levelNumber;
+    keepPraise();
     add(SettingButton::create(), overlayZ);
 
     addBoard();

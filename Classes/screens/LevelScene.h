@@ -26,6 +26,7 @@ public:
     bool isOn(board::Car car, board::Node node) const;
 
 private:
+    void keepPraise() const;
     void addBoard();
     void trackpos(); // lays the roads
     void carpos();   // parks the cars

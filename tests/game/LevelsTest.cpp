@@ -9,6 +9,7 @@ namespace {
 using board::Car;
 using engine::Point;
 using testing::ElementsAre;
+using testing::IsEmpty;
 using enum board::Node;
 
 struct Facts {
@@ -148,8 +149,16 @@ INSTANTIATE_TEST_SUITE_P(, EveryLevel, testing::ValuesIn(allLevels));
 
 using WholeGame = GameTest;
 
+// Of the praise clips, those that the sounds hold decoded.
+Lines praiseDecoded(const std::set<std::string>& decoded) {
+    Lines praise;
+    std::ranges::copy_if(decoded, std::back_inserter(praise), isPraiseClip);
+    return praise;
+}
+
 TEST_F(WholeGame, LeadsFromTheSplashThroughAllTwentyLevels) {
     launch();
+    EXPECT_THAT(praiseDecoded(audio.decoded), IsEmpty());
     tapPicture("play_portrait.png");
     pass(1);
     tapPicture("mainplay.png");
@@ -158,6 +167,7 @@ TEST_F(WholeGame, LeadsFromTheSplashThroughAllTwentyLevels) {
         ASSERT_TRUE(isOn<LevelScene>());
         EXPECT_EQ(reply, facts.level);
         EXPECT_EQ(first<engine::Label>()->text(), std::to_string(facts.level));
+        EXPECT_THAT(praiseDecoded(audio.decoded), ElementsAre(facts.praise + ".m4a"));
         solve();
         pass(4);
         EXPECT_THAT(takeHeard(), ElementsAre("Button.mp3", "car.mp3", "Level Complete.mp3", facts.praise + ".m4a"));

@@ -2,6 +2,7 @@
 #include "Classes/screens/SplashActivity.h"
 #include "Classes/screens/help.h"
 #include "Classes/screens/levelcomplated.h"
+#include "Classes/screens/sceneOfLevel.h"
 #include "tests/support/GameTest.h"
 
 #include <set>
@@ -43,8 +44,8 @@ protected:
 
 // The quickest player through every way between the screens, who leaves each only once its preloads are done. The
 // splash leads to the title, but waits long enough for what the title leads to as well: level 1 and help. Every other
-// screen leads back to the title, a level also to the level-complete screen, which is sure to follow once the level is
-// won, and that to the next level.
+// screen leads back to the title, a level also to the level-complete screen, whose pictures wait for the win that
+// makes it sure to follow, and that to the next level.
 TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPreloadsThatInTime) {
     const AddPictures splash = SplashActivity::addPictures;
     const AddPictures title = HelloWorld::addPictures;
@@ -77,6 +78,7 @@ TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPrelo
         const char* done;
         std::function<void()> act;
         std::vector<AddPictures> kept;
+        bool jumps = false; // where no player goes, so that what it awaits does not count
     };
     const std::vector<Step> steps{
         {"launched", [this] { launch(); }, {splash, title, level(1), helpScreen}},
@@ -84,21 +86,18 @@ TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPrelo
         {"on help", tapping("mainHelp.png", 1.1), {helpScreen, title}},
         {"back on the title", tapping("shareback.png", 0.6), {title, level(1), helpScreen}},
         {"sound switched off", tapping("mainsoundon.png", 1.1), {title, level(1), helpScreen}},
-        {"in level 1", tapping("mainplay.png", 0), {level(1), complete, title}},
+        {"in level 1", tapping("mainplay.png", 0), {level(1), title}},
         {"level 1 won", win, {complete, level(2), title}},
         {"level 1 complete", completing, {complete, level(2), title}},
-        {"in level 2", tapNext, {level(2), complete, title}},
-        {"level 19 complete",
-         [this] {
-             checkscreen = lastLevel;
-             present(levelcomplated::scene());
-         },
-         {complete, level(lastLevel), title}},
-        {"in the last level", tapNext, {level(lastLevel), complete, title}},
+        {"in level 2", tapNext, {level(2), title}},
+        {"in level 19", [this] { present(sceneOfLevel(lastLevel - 1)); }, {level(lastLevel - 1), title}, true},
+        {"level 19 won", win, {complete, level(lastLevel), title}},
+        {"level 19 complete", completing, {complete, level(lastLevel), title}},
+        {"in the last level", tapNext, {level(lastLevel), title}},
         {"the last level won", win, {complete, title}},
         {"the last level complete", completing, {complete, title}},
         {"home", tapping("Setting_home.png", 0.3), {title, level(1), helpScreen}},
-        {"in level 1 again", tapping("mainplay.png", 1.1), {level(1), complete, title}},
+        {"in level 1 again", tapping("mainplay.png", 1.1), {level(1), title}},
         {"on the title by the back key", backKey, {title, level(1), helpScreen}},
     };
 
@@ -112,9 +111,11 @@ TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPrelo
         EXPECT_THAT(difference(held, wanted), IsEmpty()) << step.done << ": kept for nothing";
         awaitPreloads();
         const std::size_t expected = &step == &steps.front() ? 2 : 0; // the splash's own, before its first picture
-        EXPECT_EQ(engine().textures.decodesAwaited() - std::exchange(decoded, engine().textures.decodesAwaited()),
-                  expected)
-            << step.done << ": decoded as asked for";
+        const std::size_t awaited =
+            engine().textures.decodesAwaited() - std::exchange(decoded, engine().textures.decodesAwaited());
+        if (!step.jumps) {
+            EXPECT_EQ(awaited, expected) << step.done << ": decoded as asked for";
+        }
     }
 }
 

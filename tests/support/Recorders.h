@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,11 @@ public:
         heard.push_back(name);
         return static_cast<EffectId>(heard.size());
     }
+    void preloadEffect(const std::string& name) override { decoded.insert(name); }
+    void unloadEffect(const std::string& name) override { decoded.erase(name); }
 
     Lines heard;
+    std::set<std::string> decoded;
 };
 
 class BlindRenderer final : public engine::Renderer {
