@@ -1,3 +1,4 @@
+#include "engine/audio/SoundDecoder.h"
 #include "tests/support/Damage.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Mixer.h"
@@ -47,6 +48,35 @@ TEST_F(AudioTest, VolumesAndPausesApplyToWhatAlreadyPlays) {
     audio->unloadEffect("car.mp3");
     EXPECT_FALSE(mixerSounds());
     EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+}
+
+// Music streams as it plays. What is heard is what the sound decoder makes of the file, to the rounding, and it loops
+// with no gap and nothing left over.
+TEST_F(AudioTest, MusicIsHeardAsItDecodesAndLoopsSeamlessly) {
+    open(assetsFolder);
+    const Samples whole = SoundDecoder().decode(assetsFolder / "BG.mp3");
+    constexpr std::size_t second = std::size_t{2} * 44100;
+    ASSERT_GT(whole.size(), 60 * second);
+    ASSERT_NE(whole.front(), 0); // so that the music begins with the first sound heard
+    Samples heard;               // from the music's first sample, which the device may mix only seconds later
+    std::promise<void> done;
+    setMixMeter([&](std::span<const std::int16_t> samples) {
+        const auto sound =
+            heard.empty() ? std::ranges::find_if(samples, [](int s) { return s != 0; }) : samples.begin();
+        if (heard.size() < whole.size() + second && sound != samples.end()) {
+            heard.insert(heard.end(), sound, samples.end());
+            if (heard.size() >= whole.size() + second)
+                done.set_value();
+        }
+    });
+    audio->playMusic("BG.mp3", true);
+    done.get_future().wait();
+    setMixMeter(nullptr);
+
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        wrong += std::abs(heard[i] - whole[i % whole.size()]) > 1;
+    EXPECT_EQ(wrong, 0u);
 }
 
 // The loader opens the device, which may not be open yet when the first sound is asked for.

@@ -1,9 +1,9 @@
 #include "tests/support/Mixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <future>
 
 void useMixerDriver(const char* driver) {
@@ -19,25 +19,26 @@ std::unique_ptr<engine::Audio> openMixer(const engine::Path& assets, engine::Loa
     return audio;
 }
 
-bool mixerSounds() {
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
-        return false; // not open, and would never mix
-    struct Meter {
+int mixerPeak() {
+    struct Level {
         int samplesLeft = 2 * 44100;
-        bool heard = false;
+        int peak = 0;
         std::promise<void> done;
-    } meter;
-    Mix_SetPostMix(
-        [](void* data, Uint8* bytes, int length) {
-            Meter& m = *static_cast<Meter*>(data);
-            if (m.samplesLeft <= 0)
-                return;
-            m.heard = m.heard || std::any_of(bytes, bytes + length, [](Uint8 byte) { return byte != 0; });
-            if ((m.samplesLeft -= length / 2) <= 0)
-                m.done.set_value();
-        },
-        &meter);
-    meter.done.get_future().wait();
-    Mix_SetPostMix(nullptr, nullptr);
-    return meter.heard;
+    } level;
+    const bool open = engine::setMixMeter([&level](std::span<const std::int16_t> samples) {
+        if (level.samplesLeft <= 0)
+            return;
+        for (const std::int16_t sample : samples)
+            level.peak = std::max(level.peak, std::abs(int{sample}));
+        if ((level.samplesLeft -= static_cast<int>(samples.size())) <= 0)
+            level.done.set_value();
+    });
+    if (open)
+        level.done.get_future().wait();
+    engine::setMixMeter(nullptr);
+    return level.peak;
+}
+
+bool mixerSounds() {
+    return mixerPeak() > 0;
 }

@@ -8,5 +8,7 @@ void useMixerDriver(const char* driver = "disk");
 std::unique_ptr<engine::Audio> openMixer(const engine::Path& assets, engine::Loader& loader,
                                          const char* driver = "disk");
 
-// Whether there is any sound in the next second that the mixer mixes.
+// The loudest sample in the next second that the mixer mixes, and whether there is any sound in it; 0 and false if no
+// device is open.
+int mixerPeak();
 bool mixerSounds();

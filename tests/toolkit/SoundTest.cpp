@@ -3,7 +3,6 @@
 #include "tests/support/Recorders.h"
 #include "tests/support/Scratch.h"
 
-#include <SDL_mixer.h>
 #include <gmock/gmock.h>
 
 namespace {
@@ -20,9 +19,14 @@ protected:
 };
 
 TEST_F(SoundTest, VolumesReachTheMixerAndEveryCallActsOnWhatAlreadyPlays) {
-    QelSound::applyMusicVolume(0.5f);
+    // A click, looped, has the same loudest sample in every second.
+    const unsigned click = QelSound::playEffect("Button.mp3", true);
+    const int full = mixerPeak();
+    EXPECT_GT(full, 1000);
     QelSound::applyEffectsVolume(0.25f);
-    EXPECT_EQ(std::pair(Mix_VolumeMusic(-1), Mix_Volume(-1, -1)), std::pair(MIX_MAX_VOLUME / 2, MIX_MAX_VOLUME / 4));
+    EXPECT_NEAR(mixerPeak(), full / 4.0, 1);
+    QelSound::stopEffect(click);
+    QelSound::applyMusicVolume(0.5f);
     EXPECT_EQ(std::pair(QelSound::fetchMusicVolume(), QelSound::fetchEffectsVolume()), std::pair(0.5f, 0.25f));
     QelSound::applyPreloadMusic("BG.mp3");
     QelSound::preloadEffect("car.mp3");
