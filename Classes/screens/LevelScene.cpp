@@ -251,13 +251,8 @@ void LevelScene::checkcar(float /*elapsed*/) {
     QelTimer::QelScheduleOnce(this, &LevelScene::timertital, board::praiseDelay);
     checkscreen = data_.nextLevel;
 
-    // Now the level-complete screen is sure to follow. Its pictures are decoded while the win is celebrated, and those
-    // of the next level once it shows, in the few frames in which it pops up, and this level's have gone.
-    Pictures pictures;
-    addPicturesOf(data_, pictures);
-    levelcomplated::addPictures(pictures);
-    addPicturesAhead(pictures);
-    engine::textures().keepOnly(pictures);
+    // Now the level-complete screen is sure to follow, and a quick player leaves it at once for the next level.
+    levelcomplated::keepPictures();
 }
 
 void LevelScene::timertital(float /*elapsed*/) {

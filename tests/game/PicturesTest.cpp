@@ -45,7 +45,7 @@ protected:
 // The quickest player through every way between the screens, who leaves each only once its preloads are done. The
 // splash leads to the title, but waits long enough for what the title leads to as well: level 1 and help. Every other
 // screen leads back to the title, a level also to the level-complete screen, whose pictures wait for the win that
-// makes it sure to follow, and that to the next level, whose pictures wait for it to show.
+// makes it sure to follow, and that to the next level.
 TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPreloadsThatInTime) {
     const AddPictures splash = SplashActivity::addPictures;
     const AddPictures title = HelloWorld::addPictures;
@@ -87,14 +87,14 @@ TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPrelo
         {"back on the title", tapping("shareback.png", 0.6), {title, level(1), helpScreen}},
         {"sound switched off", tapping("mainsoundon.png", 1.1), {title, level(1), helpScreen}},
         {"in level 1", tapping("mainplay.png", 0), {level(1), title}},
-        {"level 1 won", win, {level(1), complete, title}},
+        {"level 1 won", win, {complete, level(2), title}},
         {"level 1 complete", completing, {complete, level(2), title}},
         {"in level 2", tapNext, {level(2), title}},
         {"in level 19", [this] { present(sceneOfLevel(lastLevel - 1)); }, {level(lastLevel - 1), title}, true},
-        {"level 19 won", win, {level(lastLevel - 1), complete, title}},
+        {"level 19 won", win, {complete, level(lastLevel), title}},
         {"level 19 complete", completing, {complete, level(lastLevel), title}},
         {"in the last level", tapNext, {level(lastLevel), title}},
-        {"the last level won", win, {level(lastLevel), complete, title}},
+        {"the last level won", win, {complete, title}},
         {"the last level complete", completing, {complete, title}},
         {"home", tapping("Setting_home.png", 0.3), {title, level(1), helpScreen}},
         {"in level 1 again", tapping("mainplay.png", 1.1), {level(1), title}},
