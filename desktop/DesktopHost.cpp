@@ -2,6 +2,7 @@
 
 #include "Classes/shell/AndroidJNI.h"
 #include "Classes/shell/Language.h"
+#include "engine/Engine.h"
 #include "engine/host/Desktop.h"
 #include "engine/scene/MessageBox.h"
 
@@ -33,8 +34,12 @@ std::string shown(const engine::Path& file) {
 bool DesktopHost::call(const engine::JavaMethod& method, const char* argument) {
     if (std::string_view(method.name) != AndroidJNI::SaveImageAndroidJNI.name)
         return false;
+    // As a Java part would, it answers in its own time: the frame of the call has the picture to save.
     const engine::Path file = directory_.value_or("") / argument;
-    engine::showMessageBox(shown(file), (directory_ && wasJustWritten(file) ? saved : notSaved).inDisplayLanguage());
+    engine::Engine::current().inNextFrame(
+        [text = shown(file), title = (directory_ && wasJustWritten(file) ? saved : notSaved).inDisplayLanguage()] {
+            engine::showMessageBox(text, title);
+        });
     return true;
 }
 

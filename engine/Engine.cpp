@@ -59,6 +59,12 @@ void Engine::restoreSurface() {
 
 void Engine::advance(double elapsed) {
     runPostedCalls();
+    // Those asked for before the last advance() ended, which come first; they may ask for more.
+    const auto waiting = std::ranges::find(nextFrame_, advances_, &Deferred::first);
+    const std::vector<Deferred> due(std::make_move_iterator(nextFrame_.begin()), std::make_move_iterator(waiting));
+    nextFrame_.erase(nextFrame_.begin(), waiting);
+    for (const auto& [asked, call] : due)
+        call();
     if (director.animating()) {
         // No input comes between a scene's start and its first step.
         if (director.applySceneChange())
@@ -66,6 +72,11 @@ void Engine::advance(double elapsed) {
         director.advance(std::clamp(elapsed, 0.0, longestStep));
     }
     Object::releaseFrameReferences();
+    ++advances_;
+}
+
+void Engine::inNextFrame(std::function<void()> call) {
+    nextFrame_.emplace_back(advances_, std::move(call));
 }
 
 bool Engine::draw(bool surfaceKeepsPicture) {

@@ -51,6 +51,10 @@ public:
     // the same, so that nothing asked for is lost.
     void finishFrame();
 
+    // Has `call` run on the game thread in the advance() of the frame after the one under way, or about to be: for
+    // what that frame need not wait for.
+    void inNextFrame(std::function<void()> call);
+
     // The node and its descendants on a black canvas, whatever the transforms of its ancestors.
     Image snapshot(const Node& node);
 
@@ -78,6 +82,9 @@ private:
     std::span<const PixelRect> changed_; // of the changed area's own list
     std::unique_ptr<Application> application_;
     bool inBackground_ = false;
+    using Deferred = std::pair<unsigned long, std::function<void()>>; // with advances_ when it was asked for
+    unsigned long advances_ = 0;                                      // that have ended
+    std::vector<Deferred> nextFrame_;
 };
 
 inline Director& director() {

@@ -203,4 +203,19 @@ TEST_F(SceneTest, AMessageThatIsAlreadyWaitingIsNotQueuedAgain) {
     EXPECT_EQ(director().overlay().children().size(), 4u);
 }
 
+// What is left for the next frame, asked for before or during a frame's advance, runs in the next one, in order.
+TEST_F(SceneTest, WhatIsLeftForTheNextFrameRunsInItInOrder) {
+    Lines ran;
+    const auto note = [&ran](const char* call) { return [&ran, call] { ran.emplace_back(call); }; };
+    engine().inNextFrame([&] {
+        ran.emplace_back("first");
+        engine().inNextFrame(note("third"));
+    });
+    engine().inNextFrame(note("second"));
+    for (const Lines& expected : {Lines{}, Lines{"first", "second"}, Lines{"first", "second", "third"}}) {
+        engine().advance(frameTime);
+        EXPECT_EQ(ran, expected);
+    }
+}
+
 } // namespace
