@@ -11,6 +11,7 @@
 #include "Classes/toolkit/QelTimer.h"
 
 #include <algorithm>
+#include <utility>
 
 using board::Car;
 
@@ -52,9 +53,12 @@ void LevelScene::addPicturesAhead(Pictures& pictures) {
     HelloWorld::addPictures(pictures);
 }
 
-// The praise clips are most of the sounds, and a level plays just its own, once it is won. So only that one is decoded,
-// while the level comes in.
-void LevelScene::keepPraise() const {
+// The praise clips are most of the sounds, and a level plays just its own, a second after it is won. So only that one
+// is decoded, from the level's first tap on: not as the level comes in, when it would keep the loader from the pictures
+// that the next screens may show.
+void LevelScene::keepPraise() {
+    if (std::exchange(praiseAsked, true))
+        return;
     if (praiseKept && std::string_view(praiseKept) != data_.praiseClip)
         QelSound::unloadEffect(praiseKept);
     praiseKept = data_.praiseClip;
@@ -69,7 +73,6 @@ bool LevelScene::buildscreen() {
     setBackKeyEnabled(true);
     setTouchEnabled(true);
     reply = data_.levelNumber;
-    keepPraise();
     add(SettingButton::create(), overlayZ);
 
     addBoard();
@@ -167,6 +170,7 @@ void LevelScene::touchEnded(const engine::Touch& touch) {
 }
 
 void LevelScene::tap(Car car) {
+    keepPraise();
     setTouchEnabled(false);
     QelTimer::QelScheduleOnce(this, &LevelScene::settouch, board::tapLockTime);
     engine::logDebug("%s%f", tapLogPrefix[car], picture(car).fetchRotation());

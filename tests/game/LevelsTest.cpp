@@ -167,8 +167,8 @@ TEST_F(WholeGame, LeadsFromTheSplashThroughAllTwentyLevels) {
         ASSERT_TRUE(isOn<LevelScene>());
         EXPECT_EQ(reply, facts.level);
         EXPECT_EQ(first<engine::Label>()->text(), std::to_string(facts.level));
-        EXPECT_THAT(praiseDecoded(audio.decoded), ElementsAre(facts.praise + ".m4a"));
         solve();
+        EXPECT_THAT(praiseDecoded(audio.decoded), ElementsAre(facts.praise + ".m4a"));
         pass(4);
         EXPECT_THAT(takeHeard(), ElementsAre("Button.mp3", "car.mp3", "Level Complete.mp3", facts.praise + ".m4a"));
         ASSERT_TRUE(isOn<levelcomplated>());
