@@ -51,7 +51,7 @@ private:
 
 struct Meter {
     std::mutex mutex;
-    MixMeter meter;          // guarded by the mutex
+    MixMeter meter;                  // guarded by the mutex
     std::atomic<bool> shown = false; // whether there is one
     std::atomic<int> devicesOpen = 0;
 };
