@@ -17,7 +17,7 @@ using board::Car;
 
 namespace {
 
-// The praise clip that is decoded: the one of the level last built.
+// The praise clip that is decoded: the one of the level last tapped in.
 const char* praiseKept = nullptr;
 
 constexpr int boardZ = 1;
