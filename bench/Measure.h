@@ -10,7 +10,9 @@
 
 // What the floor and the game measure alike. Each prints its figures as lines of a name and a number.
 
-inline constexpr int measuredFrames = 300;
+// Of frames, for CPU time.
+inline constexpr double measuredSeconds = 3;
+inline constexpr int measuredFrames = static_cast<int>(measuredSeconds * 60);
 
 inline void report(const char* name, double value) {
     std::printf("%s %f\n", name, value);

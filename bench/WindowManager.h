@@ -2,5 +2,7 @@
 
 #include <SDL.h>
 
-// Has the window manager do something to the window: runs `xdotool COMMAND WINDOW`. False if that fails.
-bool askWindowManager(SDL_Window* window, const char* command);
+// Ask the window manager, as a taskbar would, to minimise the window or to bring it back. False if that can't be
+// asked. From within the process, as a program started for it would count in the game's memory.
+bool askToMinimise(SDL_Window* window);
+bool askToActivate(SDL_Window* window);

@@ -1,6 +1,6 @@
 // The least that any such game must do: open the same window, and draw one full-canvas picture in every frame.
-// Usage: floor PICTURE start|frames LAUNCHED. "start" reports the time to the first picture and ends; "frames" draws
-// and measures some seconds of frames at 60 a second.
+// Usage: floor PICTURE WIDTHxHEIGHT start|frames LAUNCHED. "start" reports the time to the first picture and ends;
+// "frames" draws and measures some seconds of frames at 60 a second.
 
 #include "Measure.h"
 
@@ -59,21 +59,23 @@ void drawFrame(SDL_Window* window) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4)
+    int width = 0;
+    int height = 0;
+    if (argc != 5 || std::sscanf(argv[2], "%dx%d", &width, &height) != 2)
         return 2;
-    const Instant launched = launchTime(argv[3]);
+    const Instant launched = launchTime(argv[4]);
     SDL_Init(SDL_INIT_VIDEO);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_Window* window = SDL_CreateWindow("Floor", 0, 0, 768, 1024, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow("Floor", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!window || !SDL_GL_CreateContext(window))
         return 1;
     uploadPicture(argv[1]);
     setUpDrawing();
     drawFrame(window);
-    if (std::string_view(argv[2]) == "start") {
+    if (std::string_view(argv[3]) == "start") {
         report("start", millisecondsSince(launched));
         return 0;
     }
@@ -87,6 +89,5 @@ int main(int argc, char** argv) {
     }
     report("frame", (cpuMilliseconds() - before) / measuredFrames);
     reportAllocations(Allocations::sinceStart() - allocationsBefore, measuredFrames);
-    report("memory", peakMebibytes());
     return 0;
 }

@@ -1,6 +1,7 @@
 // Plays the real game in its real window, and measures it.
-// Usage: game start|play|all LAUNCHED. "start" reports the time until the first picture is on screen, and ends; "play"
-// plays the title and level 1; "all" plays all twenty levels, and then shares the title's picture.
+// Usage: game WIDTHxHEIGHT start|play|all LAUNCHED. "start" reports the time until the first picture is on screen, and
+// ends; "play" plays the title and level 1; "all" plays all twenty levels, and then shares the title's picture. Each
+// phase of the play names the main thread, for bench_memory to tell when the memory peaked.
 
 #include "Allocations.h"
 #include "Classes/AppDelegate.h"
@@ -12,13 +13,8 @@
 #include "engine/host/Device.h"
 #include "tests/support/Puzzle.h"
 
-#include <atomic>
-#include <cstring>
-
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <unistd.h>
+#include <pthread.h>
 
 namespace {
 
@@ -26,46 +22,35 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double frameTime = 1.0 / 60;
 
-// The sound decoder's process while it runs, and the most memory that it has held, in KiB.
-std::atomic<pid_t> decoder = 0;
-std::atomic<long> decoderPeak = 0;
-
-// From its status, which allocates nothing. What getrusage says of a child won't do: it counts the game's memory,
-// which the child shared until it started its program.
-void watchDecoder() {
-    pid_t pid = decoder;
-    std::array<char, 32> name{};
-    std::snprintf(name.data(), name.size(), "/proc/%d/status", pid);
-    std::array<char, 4096> status{};
-    if (const int file = pid == 0 ? -1 : open(name.data(), O_RDONLY | O_CLOEXEC); file >= 0) {
-        static_cast<void>(read(file, status.data(), status.size() - 1));
-        close(file);
-    }
-    const std::string_view field = "VmHWM:";
-    const char* line = std::strstr(status.data(), field.data());
-    if (!line) {
-        decoder.compare_exchange_strong(pid, 0);
-        return;
-    }
-    const long seen = std::strtol(line + field.size(), nullptr, 10);
-    for (long peak = decoderPeak; seen > peak && !decoderPeak.compare_exchange_weak(peak, seen);) {
-    }
+// Names the phase of the play after the main thread, where another process can read it.
+void setPhase(const char* name) {
+    pthread_setname_np(pthread_self(), name);
 }
+
+// CPU time, and the time that it was spent in.
+struct Pace {
+    double cpuMilliseconds = 0;
+    double seconds = 0;
+
+    // For each sixtieth of a second, whether or not the game woke for it.
+    double perFrame() const { return cpuMilliseconds / (seconds * 60); }
+    Pace operator+(const Pace& more) const { return {cpuMilliseconds + more.cpuMilliseconds, seconds + more.seconds}; }
+};
 
 class Player {
 public:
-    Player(engine::Device& device, Instant launched) : device_(device), launched_(launched) {}
+    Player(engine::Device& device, engine::Size window) : device_(device), window_(window) {}
 
     void playTitleAndLevel1() {
         // The splash, for as long as a quick player leaves it. The assets arrive meanwhile, and that does allocate.
         for (int frame = 0; frame < 90; ++frame)
             timedFrame(device_.awaitFrame());
         tap({398, 236});
-        phase_ = "title";
-        report("title", paced(measuredFrames));
+        setPhase("title");
+        report("title", pacedFor(measuredSeconds));
         reportMinimised();
         tap({520, 150});
-        phase_ = "help";
+        setPhase("help");
         hurry(1);
         tap({650, 900});
         hurry(1.5);
@@ -81,7 +66,7 @@ public:
         report("longest", longestFrame_);
 
         tap({384, 412});
-        phase_ = "title";
+        setPhase("title");
         hurry(1.5);
         longestFrame_ = 0;
         tap({100, 300});
@@ -89,27 +74,23 @@ public:
     }
 
     void reportTotals() const {
-        report("memory", peakMebibytes());
-        report("decoder-memory", static_cast<double>(decoderPeak) / 1024);
-        report("memory-at", peakAt_);
-        std::printf("memory-on %s\n", peakPhase_.c_str());
+        report("memory-alone", peakMebibytes());
         reportAllocations(quietAllocations_, quietFrames_);
     }
 
 private:
     // Level 1 is the board that every player sees.
     void playLevel(int number) {
-        phase_ = "level-" + std::to_string(number);
+        setPhase(("level-" + std::to_string(number)).c_str());
         hurry(0.6);
         const auto& level = dynamic_cast<const LevelScene&>(*engine::director().runningScene()->children().front());
         const LevelData& data = level.levelData();
         const bool measured = data.levelNumber == 1;
         if (measured)
-            report("still", paced(measuredFrames));
+            report("still", pacedFor(measuredSeconds));
         const Puzzle puzzle(data);
         Puzzle::Placement placement = Puzzle::placementOf(data.startNode);
-        double driving = 0;
-        int drivingFrames = 0;
+        Pace driving;
         const std::vector<board::Car> taps = puzzle.solution(placement);
         for (std::size_t done = 0; done < taps.size(); ++done) {
             const board::Car car = taps[done];
@@ -118,12 +99,12 @@ private:
             tap(level.picture(car).position());
             // Until the car arrives, and before the cars turn to the empty place. The last drive wins, and that is no
             // longer a quiet frame.
-            for (; measured && done + 1 < taps.size() && level.picture(car).position() != end; ++drivingFrames)
-                driving += paced(1);
+            if (measured && done + 1 < taps.size())
+                driving = driving + paced([&] { return level.picture(car).position() != end; });
             hurry(board::tapLockTime);
         }
         if (measured)
-            report("driving", driving / drivingFrames);
+            report("driving", driving.perFrame());
         hurry(2);
         tap({480, 412});
     }
@@ -131,15 +112,15 @@ private:
     // Through the window manager, as a player would.
     void reportMinimised() {
         SDL_Window* window = SDL_GL_GetCurrentWindow();
-        if (!askWindowManager(window, "windowminimize") || !await(window, true)) {
+        if (!askToMinimise(window) || !await(window, true)) {
             std::printf("minimised-failed 1\n");
             return;
         }
         int drawn = 0;
-        for (int frame = 0; frame < measuredFrames; ++frame)
+        for (int frame = 0; frame < 300; ++frame)
             drawn += device_.runFrame(frameTime);
         report("minimised", drawn);
-        if (!askWindowManager(window, "windowactivate") || !await(window, false))
+        if (!askToActivate(window) || !await(window, false))
             std::printf("minimised-failed 1\n");
     }
 
@@ -162,25 +143,29 @@ private:
             event.button.type = state == SDL_PRESSED ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
             event.button.button = SDL_BUTTON_LEFT;
             event.button.state = state;
-            event.button.x = static_cast<int>(point.x);
-            event.button.y = static_cast<int>(1024 - point.y);
+            event.button.x = static_cast<int>(point.x * window_.width / canvas.width);
+            event.button.y = static_cast<int>((canvas.height - point.y) * window_.height / canvas.height);
             SDL_PushEvent(&event);
         }
         timedFrame(frameTime);
     }
 
-    // Frames in which nothing happens but animation, at the game's own pace. Gives the CPU time of one.
-    double paced(int frames) {
+    // The game's own loop, at its own pace, in which nothing happens but what the game does by itself, for as long as
+    // `going` says.
+    template <class Going>
+    Pace paced(Going going) {
         const double cpuBefore = cpuMilliseconds();
+        const auto start = Clock::now();
         const Allocations before = Allocations::sinceStart();
-        for (int frame = 0; frame < frames; ++frame) {
+        for (; going(); ++quietFrames_)
             device_.runFrame();
-            watchMemory();
-        }
-        const Allocations made = Allocations::sinceStart() - before;
-        quietAllocations_ = quietAllocations_ + made;
-        quietFrames_ += frames;
-        return (cpuMilliseconds() - cpuBefore) / frames;
+        quietAllocations_ = quietAllocations_ + (Allocations::sinceStart() - before);
+        return {cpuMilliseconds() - cpuBefore, std::chrono::duration<double>(Clock::now() - start).count()};
+    }
+
+    double pacedFor(double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        return paced([end] { return Clock::now() < end; }).perFrame();
     }
 
     // Lets the game's time pass faster than the player's.
@@ -194,21 +179,13 @@ private:
         device_.runFrame(elapsed);
         const std::chrono::duration<double, std::milli> taken = Clock::now() - start;
         longestFrame_ = std::max(longestFrame_, taken.count());
-        watchMemory();
     }
 
-    void watchMemory() {
-        if (const double now = peakMebibytes(); now > peak_) {
-            peak_ = now;
-            peakAt_ = millisecondsSince(launched_) / 1000;
-            peakPhase_ = phase_;
-        }
-    }
+    // Taps are given in the canvas's points.
+    static constexpr engine::Size canvas{768, 1024};
 
     engine::Device& device_;
-    Instant launched_;
-    std::string phase_ = "splash", peakPhase_ = phase_;
-    double peak_ = 0, peakAt_ = 0;
+    engine::Size window_;
     double longestFrame_ = 0;
     Allocations quietAllocations_;
     int quietFrames_ = 0;
@@ -219,26 +196,6 @@ std::optional<Instant> firstPicture;
 
 } // namespace
 
-// The game starts the sound decoder through here. In place of the C library's, so with its names.
-// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
-extern "C" int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
-                           const posix_spawnattr_t* attributes, char* const* arguments, char* const* environment) {
-    static const auto spawn = reinterpret_cast<decltype(&posix_spawn)>(dlsym(RTLD_NEXT, "posix_spawn"));
-    const int error = spawn(pid, path, actions, attributes, arguments, environment);
-    if (error == 0)
-        decoder = *pid;
-    return error;
-}
-
-// And reads its answers through here. Once it has sent a sound's samples, it has held them.
-extern "C" ssize_t recv(int socket, void* bytes, std::size_t size, int flags) {
-    static const auto receive = reinterpret_cast<decltype(&recv)>(dlsym(RTLD_NEXT, "recv"));
-    const ssize_t received = receive(socket, bytes, size, flags);
-    watchDecoder();
-    return received;
-}
-// NOLINTEND(readability-inconsistent-declaration-parameter-name)
-
 // Each picture goes to the screen through here.
 extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     static const auto swap = reinterpret_cast<void (*)(SDL_Window*)>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
@@ -248,12 +205,12 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 3)
+    if (argc != 4)
         return 2;
-    const std::string_view mode = argv[1];
-    const Instant launched = launchTime(argv[2]);
+    const std::string_view mode = argv[2];
+    const Instant launched = launchTime(argv[3]);
     DesktopHost host(engine::desktop::dataDirectory(velmoraProduct.name));
-    const auto opened = engine::Device::open(velmoraProduct, std::vector<std::string>{"--size", "768x1024"}, host);
+    const auto opened = engine::Device::open(velmoraProduct, std::vector<std::string>{"--size", argv[1]}, host);
     if (const auto* exit = std::get_if<engine::Exit>(&opened))
         return exit->report();
 
@@ -265,7 +222,8 @@ int main(int argc, char** argv) {
             report("start", std::chrono::duration<double, std::milli>(*firstPicture - launched).count());
         return 0;
     }
-    Player player(device, launched);
+    setPhase("splash");
+    Player player(device, device.window().size());
     mode == "all" ? player.playAll() : player.playTitleAndLevel1();
     player.reportTotals();
     return 0;
