@@ -3,8 +3,9 @@
 #include "engine/host/Host.h"
 
 // The native half of the Java part's bridge class. Any thread may make these call-backs, at any time; each takes
-// effect on the game thread before its next frame. Of those that come faster than frames, only the latest squeeze and
-// the latest video-ad report to the store take effect, and each message once.
+// effect on the game thread before its next frame. Of the squeezes that come faster than frames only the latest takes
+// effect. Every video-ad report shows its message box, in the order of the calls, but for one that repeats the report
+// before it, and for the oldest of a flood (MessageBox.h).
 class AndroidJNI {
 public:
     AndroidJNI() = delete;
@@ -14,7 +15,7 @@ public:
                                                             "(Ljava/lang/String;)V"};
 
     // The text starts with the share of the screen's height that the banner leaves free, in percent. A null text, or
-    // one without a number, counts as 0.
+    // one without a number, counts as 0, and a number beyond 0 or 100 as that end.
     static void ScaleMyView(const char* percentText);
 
     static void isAdColonyAdAvailable();

@@ -10,6 +10,26 @@ namespace {
 
 constexpr float squeezeTime = 0.5f;
 
+// The scale-to action of the banner squeeze, which tells where it takes the scene.
+class Squeeze final : public engine::Action {
+public:
+    explicit Squeeze(float scale)
+        : Action(squeezeTime), scale(scale), scaling_(QelScaleTo::applyScale(squeezeTime, 1, scale)) {}
+
+    void seek(double time) override { scaling_->seek(time); }
+    void stop() override {
+        scaling_->stop();
+        Action::stop();
+    }
+
+    const float scale; // vertical
+
+private:
+    void begin() override { scaling_->start(node()); }
+
+    engine::Ref<engine::Action> scaling_;
+};
+
 void callMainActivity(const char* method) {
     engine::host().call({"velmora/app/Velmora", method, "()Lvelmora/app/Velmora;"}, nullptr);
 }
@@ -54,9 +74,13 @@ void demoClass::ScaleMyView_Global() {
         scale = std::abs(scale);
     }
     engine::logDebug("Scale : %f", scale);
-    if (scale == scene->scale().y)
+    // Reports may come faster than a squeeze takes: the last one wins, from wherever the scene has got to.
+    engine::Timeline& timeline = scene->timeline();
+    const Squeeze* underWay = timeline.running<Squeeze>();
+    if (scale == (underWay ? underWay->scale : scene->scale().y))
         return;
-    scene->timeline().run(QelScaleTo::applyScale(squeezeTime, 1, scale));
+    timeline.stop(underWay);
+    timeline.run(engine::make<Squeeze>(scale));
     settings.setFloat(scaleRatioKey, scale);
     settings.flush();
     engine::logDebug("Scale : %f", settings.getFloat(scaleRatioKey));

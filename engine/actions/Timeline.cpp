@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -15,6 +16,12 @@ void Timeline::stopActions() {
     for (Running& running : actions_)
         if (const Ref<Action> action = std::move(running.action))
             action->stop();
+}
+
+void Timeline::stop(const Action* action) {
+    for (Running& running : actions_)
+        if (action && running.action.get() == action)
+            std::exchange(running.action, nullptr)->stop();
 }
 
 int Timeline::actionCount() const {

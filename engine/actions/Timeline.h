@@ -30,6 +30,18 @@ public:
     void stopActions();
     int actionCount() const;
 
+    // The first action of this kind that runs here and has not ended; null if there is none.
+    template <class Kind>
+    Kind* running() const {
+        for (const Running& each : actions_)
+            if (auto* action = dynamic_cast<Kind*>(each.action.get()))
+                return action;
+        return nullptr;
+    }
+
+    // Stops the action if it runs here.
+    void stop(const Action* action);
+
     // `call` is a member of the node's class; it is given the seconds since its last call. Scheduling a call that
     // is pending changes its interval and nothing else, so a one-shot call stays as it was.
     template <class NodeClass>

@@ -29,13 +29,39 @@ Image roundedCard(Size size) {
     return image;
 }
 
+// Built as it opens, so that a card that waits costs nothing to make, to draw or to drop.
 class Card final : public Layer {
 public:
-    Card(const std::string& text, const std::string& title) : text_(text), title_(title) {
+    Card(std::string text, std::string title, bool overflowed)
+        : text_(std::move(text)), title_(std::move(title)), overflowed_(overflowed) {}
+
+    void open() {
+        build();
+        setTouchEnabled(true);
+        slideTo(windowSize().height - margin - size().height, easing::out(easing::back));
+        timeline().schedule(&Card::close, Timing::once(readingTime));
+    }
+
+    bool says(const std::string& text, const std::string& title) const { return text == text_ && title == title_; }
+
+    // Whether it came in a run of cards that overflowed the room to wait, which ends once none waits.
+    bool overflowed() const { return overflowed_; }
+
+    std::optional<ClaimRule> claimRule() const override { return ClaimRule{.priority = -1000, .swallows = true}; }
+
+    bool touchBegan(const Touch& touch) override {
+        if (!bounds().contains(touch.location))
+            return false;
+        close(0);
+        return true;
+    }
+
+private:
+    void build() {
         const float width = windowSize().width - 2 * margin;
         const int textWidth = static_cast<int>(width - 2 * margin);
-        auto* heading = make<Label>(title, TextStyle{"", 32, textWidth});
-        auto* body = make<Label>(text, TextStyle{"", 22, textWidth});
+        auto* heading = make<Label>(title_, TextStyle{"", 32, textWidth});
+        auto* body = make<Label>(text_, TextStyle{"", 22, textWidth});
         const Size card{width, heading->size().height + body->size().height + 2.5f * margin};
         auto* ground = make<Sprite>(make<Texture>([card] { return roundedCard(card); }));
 
@@ -49,24 +75,6 @@ public:
         setPosition({margin, windowSize().height});
     }
 
-    void open() {
-        setTouchEnabled(true);
-        slideTo(windowSize().height - margin - size().height, easing::out(easing::back));
-        timeline().schedule(&Card::close, Timing::once(readingTime));
-    }
-
-    bool says(const std::string& text, const std::string& title) const { return text == text_ && title == title_; }
-
-    std::optional<ClaimRule> claimRule() const override { return ClaimRule{.priority = -1000, .swallows = true}; }
-
-    bool touchBegan(const Touch& touch) override {
-        if (!bounds().contains(touch.location))
-            return false;
-        close(0);
-        return true;
-    }
-
-private:
     void slideTo(float y, std::function<float(float)> curve) {
         timeline().stopActions();
         timeline().run(actions::eased(actions::moveTo(slideTime, {margin, y}), std::move(curve)));
@@ -85,25 +93,32 @@ private:
     }
 
     std::string text_, title_;
+    bool overflowed_;
 };
 
-// The first card is the one on show; the others wait.
-bool isWaiting(const std::string& text, const std::string& title) {
-    const auto& cards = director().overlay().children();
-    const auto says = [&](const Ref<Node>& card) { return static_cast<const Card&>(*card).says(text, title); };
-    return cards.size() > 1 && std::any_of(std::next(cards.begin()), cards.end(), says);
+const Card& cardOf(const Ref<Node>& node) {
+    return static_cast<const Card&>(*node);
 }
 
 } // namespace
 
 void showMessageBox(const std::string& text, const std::string& title) {
-    if (isWaiting(text, title))
+    Node& overlay = director().overlay();
+    const auto& cards = overlay.children(); // the first on show, the others waiting
+    if (!cards.empty() && cardOf(cards.back()).says(text, title))
         return;
     logDebug("Message box: %s: %s", title.c_str(), text.c_str());
-    Node& overlay = director().overlay();
-    auto* card = make<Card>(text, title);
+    const bool inRun = cards.size() > 1 && cardOf(cards.back()).overflowed();
+    const bool full = cards.size() > mostMessagesWaiting;
+    if (full) {
+        if (!inRun)
+            logError("Messages come faster than they can be read: only the latest %zu wait to be shown",
+                     mostMessagesWaiting);
+        cards[1]->removeFromParent();
+    }
+    auto* card = make<Card>(text, title, full || inRun);
     overlay.add(card);
-    if (overlay.children().size() == 1)
+    if (cards.size() == 1)
         card->open();
 }
 

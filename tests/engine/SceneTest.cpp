@@ -1,4 +1,5 @@
 #include "engine/actions/Actions.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MessageBox.h"
 #include "engine/scene/Transitions.h"
@@ -194,13 +195,33 @@ TEST_F(SceneTest, MessageBoxesTakeTurnsAndKeepOnlyTheirOwnTouches) {
     EXPECT_THAT(director().overlay().children(), IsEmpty());
 }
 
-TEST_F(SceneTest, AMessageThatIsAlreadyWaitingIsNotQueuedAgain) {
-    for (const char* text : {"first", "second", "second", "first", "second", "first"})
+// Tapping each card away shows the next: the message on show, then those that wait, in their order.
+TEST_F(SceneTest, MessagesWaitInTheirOrderAndAFloodKeepsTheLatest) {
+    const auto shownInTurn = [this] {
+        Lines shown;
+        for (Node& overlay = director().overlay(); pass(1), !overlay.children().empty();) {
+            const auto& card = overlay.children().front()->children();
+            shown.push_back(static_cast<const Label&>(*card.back()).text());
+            tap({384, 950});
+        }
+        return shown;
+    };
+    present(make<Scene>());
+    for (const char* text : {"first", "second", "second", "first", "second"})
         showMessageBox(text, "title");
     showMessageBox("second", "another title");
-    EXPECT_THAT(log.takeDebug(), ElementsAre("Message box: title: first", "Message box: title: second",
-                                             "Message box: title: first", "Message box: another title: second"));
-    EXPECT_EQ(director().overlay().children().size(), 4u);
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
+    EXPECT_THAT(shownInTurn(), ElementsAre("first", "second", "first", "second", "second"));
+
+    for (const char* text : {"1", "2", "3", "4", "5", "6", "7", "8"})
+        showMessageBox(text, "title");
+    EXPECT_THAT(log.takeErrors(), ElementsAre("Messages come faster than they can be read: only the latest 4 wait to "
+                                              "be shown"));
+    EXPECT_EQ(director().overlay().children().size(), 1 + mostMessagesWaiting);
+    EXPECT_THAT(shownInTurn(), ElementsAre("1", "5", "6", "7", "8"));
+    for (const char* text : {"1", "2", "3", "4", "5", "6"})
+        showMessageBox(text, "title");
+    EXPECT_THAT(log.takeErrors(), testing::SizeIs(1)) << "a new flood";
 }
 
 // What is left for the next frame, asked for before or during a frame's advance, runs in the next one, in order.

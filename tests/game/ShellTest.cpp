@@ -1,5 +1,6 @@
 #include "Classes/screens/SplashActivity.h"
 #include "Classes/shell/AndroidJNI.h"
+#include "engine/scene/MessageBox.h"
 #include "tests/support/GameTest.h"
 
 #include <thread>
@@ -63,8 +64,8 @@ TEST_F(ShellTest, ABannerReportSqueezesTheRunningScene) {
     };
     for (const Case& c :
          {Case{"90", 91, 0.92f}, Case{" +99px", 100, 1.01f}, Case{"abc", 1, 0.02f}, Case{nullptr, 1, 0.02f},
-          Case{"-52", -51, -0.5f}, Case{"99999999999999999999999", 2147483648.f, 21474836.f},
-          Case{"-4294967296", -2147483648.f, -21474836.f}}) {
+          Case{"100", 101, 1.02f}, Case{"101", 101, 1.02f}, Case{"-1", 1, 0.02f},
+          Case{"99999999999999999999999", 101, 1.02f}, Case{"-4294967296", 1, 0.02f}}) {
         const engine::Scene* scene = present(engine::make<engine::Scene>());
         AndroidJNI::ScaleMyView(c.text);
         pass(0.5);
@@ -82,11 +83,47 @@ TEST_F(ShellTest, ABannerAtTheTopKeepsTheBottomEdgeAndARepeatedReportOnlySetsThe
     AndroidJNI::ScaleMyView("48");
     pass(0.5);
     host.store.values.clear();
-    AndroidJNI::ScaleMyView("-52");
+    AndroidJNI::ScaleMyView("48");
     pass(0);
     EXPECT_EQ(scene->toCanvas()({0, 1024}), (Point{0, 512}));
     EXPECT_EQ(scene->timeline().actionCount(), 0);
     EXPECT_TRUE(host.store.values.empty());
+}
+
+// Reports that come faster than a squeeze takes: frames of no time, as a flood gives them, or within its half second.
+TEST_F(ShellTest, TheLastSqueezeWinsFromWhereverTheSceneHasGot) {
+    struct Case {
+        std::vector<std::pair<const char*, double>> reports; // each with the time that passes after it
+        float scale;
+        int squeezes;
+    };
+    for (const Case& c : {Case{{{"50", 0}, {"98", 0}}, 1, 2}, Case{{{"50", 0.25}, {"98", 0}}, 1, 2},
+                          Case{{{"50", 0.25}, {"90", 0}}, 0.92f, 2}, Case{{{"50", 0.25}, {"50", 0}}, 0.52f, 1},
+                          Case{{{"50", 0.5}, {"50", 0}}, 0.52f, 1}, Case{{{"3", 0}, {"50", 0}, {"3", 0}}, 0.05f, 3}}) {
+        engine::Scene* scene = present(engine::make<engine::Scene>());
+        const int saves = host.store.saves;
+        for (const auto& [report, seconds] : c.reports) {
+            AndroidJNI::ScaleMyView(report);
+            pass(0);
+            pass(seconds);
+        }
+        EXPECT_LE(scene->timeline().actionCount(), 1);
+        pass(0.5);
+        EXPECT_FLOAT_EQ(scene->scale().y, c.scale) << c.reports.back().first;
+        EXPECT_EQ(host.store.getFloat("Scale_Ratio"), scene->scale().y);
+        EXPECT_EQ(host.store.saves - saves, c.squeezes);
+    }
+}
+
+TEST_F(ShellTest, AfterSqueezesInFramesOfNoTimeTheCarsAreWhereTheyWere) {
+    openLevel(1);
+    for (const char* report : {"3", "98"}) {
+        AndroidJNI::ScaleMyView(report);
+        pass(0);
+    }
+    pass(0.5);
+    tap({384, 800});
+    EXPECT_THAT(takeHeard(), ElementsAre("Button.mp3", "car.mp3"));
 }
 
 TEST_F(ShellTest, AReportBeforeAnySceneSqueezesNothing) {
@@ -123,26 +160,32 @@ TEST_F(ShellTest, CallBacksFromOtherThreadsTakeEffectOnTheGameThreadInOrder) {
                                    "Message box: AdColony Video Compelte: AdColony Video Compelte", "Sharing Done"));
 }
 
-TEST_F(ShellTest, WaitingCallBacksLeaveTheLatestOfEachInTheOrderOfTheLatest) {
+// A is isAdColonyAdAvailable and S AdColonyVideoShown; a frame ends at each '|'. Of a flood the latest few are kept.
+TEST_F(ShellTest, EveryVideoAdReportShowsItsOwnBoxInTheOrderOfTheCalls) {
+    struct Case {
+        std::string_view reports, boxes;
+    };
     launch();
-    const int saves = host.store.saves;
-    for (int report = 0; report < 1000; ++report) {
-        AndroidJNI::ScaleMyView(std::to_string(report).c_str());
-        AndroidJNI::isAdColonyAdAvailable();
-        AndroidJNI::AdColonyVideoShown();
-        AndroidJNI::saveShareCallback();
+    for (const Case& c : {Case{"ASA", "ASA"}, Case{"AASSA", "ASA"}, Case{"AS|A", "ASA"}, Case{"A|A", "A"},
+                          Case{"S|ASAS", "SASAS"}, Case{"ASASASASA", "SASASA"}}) {
+        for (const char report : c.reports) {
+            if (report == '|')
+                pass(0);
+            else
+                (report == 'A' ? AndroidJNI::isAdColonyAdAvailable : AndroidJNI::AdColonyVideoShown)();
+        }
+        pass(0);
+        std::string boxes;
+        for (const std::string& line : log.takeDebug())
+            if (line.starts_with("Message box: "))
+                boxes += line.ends_with("Available") ? 'A' : 'S';
+        for (const auto& card : engine::director().overlay().children())
+            EXPECT_EQ(card->children().empty(), card != engine::director().overlay().children().front());
+        EXPECT_EQ(boxes, c.boxes) << c.reports;
+        EXPECT_EQ(log.takeErrors().size(), c.boxes.size() > 1 + engine::mostMessagesWaiting ? 1u : 0u);
+        EXPECT_EQ(host.store.flushed.at("isAdColonyAdAvailable"), c.reports.back() == 'A' ? "true" : "false");
+        pass(60, coarse);
     }
-    AndroidJNI::isAdColonyAdAvailable();
-    AndroidJNI::ScaleMyView("90");
-    pass(0);
-
-    Lines lines = log.takeDebug();
-    std::erase_if(lines, [](const std::string& line) { return line.starts_with("Scale"); });
-    EXPECT_THAT(lines, ElementsAre("Message box: AdColony Video Compelte: AdColony Video Compelte", "Sharing Done",
-                                   "Message box: AdColony ad Available: AdColony ad Available", "90 View Scale"));
-    EXPECT_EQ(host.store.saves, saves + 1);
-    EXPECT_EQ(host.store.flushed.at("isAdColonyAdAvailable"), "true");
-    EXPECT_EQ(host.store.flushed.at("Scale_Ratio"), "0.92");
 }
 
 // Under the thread sanitizer too.
@@ -169,7 +212,7 @@ TEST_F(ShellTest, AFloodFromOtherThreadsStaysBoundedAndTheLastSqueezeWins) {
     int frames = 1;
     for (; reporting > 0; ++frames) {
         pass(frameTime);
-        EXPECT_LE(engine::director().overlay().children().size(), 3u) << "a card on show, and one of each waiting";
+        EXPECT_LE(engine::director().overlay().children().size(), 1 + engine::mostMessagesWaiting);
     }
     pass(frameTime);
 
@@ -178,6 +221,7 @@ TEST_F(ShellTest, AFloodFromOtherThreadsStaysBoundedAndTheLastSqueezeWins) {
     EXPECT_LE(std::ssize(reports), frames);
     EXPECT_EQ(reports.back(), "90 View Scale");
     EXPECT_LE(host.store.saves - saves, frames);
+    EXPECT_THAT(log.takeErrors(), ElementsAre(testing::StartsWith("Messages come faster than they can be read")));
     pass(0.5);
     EXPECT_FLOAT_EQ(stage()->scale().y, 0.92f);
 }

@@ -52,6 +52,8 @@ final class BridgeTest extends Test {
         Thread other = new Thread(() -> {
             AndroidJNI.ScaleMyView("90");
             AndroidJNI.isAdColonyAdAvailable();
+            AndroidJNI.AdColonyVideoShown();
+            AndroidJNI.isAdColonyAdAvailable();
             AndroidJNI.saveShareCallback();
         });
         other.start();
@@ -61,7 +63,8 @@ final class BridgeTest extends Test {
 
         frame();
         expectLog("(?!Scale).*", "90 View Scale", "Message box: AdColony ad Available: AdColony ad Available",
-                  "Sharing Done");
+                  "Message box: AdColony Video Compelte: AdColony Video Compelte",
+                  "Message box: AdColony ad Available: AdColony ad Available", "Sharing Done");
         expect(EnginePreferences.get("Scale_Ratio"), "0.92");
         expect(EnginePreferences.get("isAdColonyAdAvailable"), "true");
 
@@ -102,7 +105,8 @@ final class BridgeTest extends Test {
         expect(allocatedGrowth < 16_000_000, true);
         List<String> log = takeLog(".*View Scale|Message box: .*|Sharing Done");
         expect(log.stream().filter(line -> line.endsWith("View Scale")).count() <= flooded.length + 1, true);
-        expect(log.size() <= 4 * (flooded.length + 1), true); // each of the four call-backs once in a frame
+        // In a frame: the latest squeeze and share, and at most six boxes, two more than wait to be shown.
+        expect(log.size() <= 8 * (flooded.length + 1), true);
         expect(log.get(log.size() - 1), "98 View Scale"); // the last report of every thread
         expect(EnginePreferences.get("Scale_Ratio"), "1");
 
@@ -112,12 +116,12 @@ final class BridgeTest extends Test {
 
     public static void anyStringIsAReport() throws Exception {
         launch();
-        for (String report : new String[] {null, "", "abc", " 75% 🚗", "99999999999999999999"}) {
+        for (String report : new String[] {null, "", "abc", " 75% 🚗", "99999999999999999999", "-100", "2147483647"}) {
             AndroidJNI.ScaleMyView(report);
             frame();
         }
-        expectLog(".* View Scale", "0 View Scale", "0 View Scale", "0 View Scale", "75 View Scale",
-                  "2147483647 View Scale");
+        expectLog(".* View Scale", "0 View Scale", "0 View Scale", "0 View Scale", "75 View Scale", "100 View Scale",
+                  "0 View Scale", "100 View Scale");
     }
 
     public static void aReportBeforeInitSqueezesNothing() throws Exception {
