@@ -43,7 +43,7 @@ public:
 
     void playTitleAndLevel1() {
         // The splash, for as long as a quick player leaves it. The assets arrive meanwhile, and that does allocate.
-        for (int frame = 0; frame < 90; ++frame)
+        for (const auto end = wakeAfter(1.5); Clock::now() < end;)
             timedFrame(device_.awaitFrame());
         tap({398, 236});
         setPhase("title");
@@ -164,8 +164,22 @@ private:
     }
 
     double pacedFor(double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        const auto end = wakeAfter(seconds);
         return paced([end] { return Clock::now() < end; }).perFrame();
+    }
+
+    // Has an event come then, as a player's would, to end a wait in which nothing is due. Gives the time.
+    static Clock::time_point wakeAfter(double seconds) {
+        SDL_AddTimer(
+            static_cast<Uint32>(std::lround(seconds * 1000)),
+            [](Uint32, void*) -> Uint32 {
+                SDL_Event event{};
+                event.type = SDL_USEREVENT;
+                SDL_PushEvent(&event);
+                return 0;
+            },
+            nullptr);
+        return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     }
 
     // Lets the game's time pass faster than the player's.

@@ -79,8 +79,13 @@ void Engine::inNextFrame(std::function<void()> call) {
     nextFrame_.emplace_back(advances_, std::move(call));
 }
 
+double Engine::quietFor() {
+    return drewLast_ || !nextFrame_.empty() ? 0 : director.quietFor();
+}
+
 bool Engine::draw(bool surfaceKeepsPicture) {
     changed_ = {};
+    drewLast_ = false;
     if (!director.animating())
         return false;
     painter_.begin(view.canvas);
@@ -88,6 +93,7 @@ bool Engine::draw(bool surfaceKeepsPicture) {
     const Frame& frame = painter_.frame();
     if (frame == shown_)
         return false;
+    drewLast_ = true;
     const Kept& kept = frameCache_.split(shown_, frame, view.surface, surfaceKeepsPicture);
     if (surfaceKeepsPicture && kept.used)
         changed_ = changedArea_.between(shown_, frame, view.surface);

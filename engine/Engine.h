@@ -51,6 +51,12 @@ public:
     // the same, so that nothing asked for is lost.
     void finishFrame();
 
+    // How long the next frame can wait if nothing comes in from outside: not at all after a frame that drew, as the
+    // next may differ too, nor while anything moves, nor before a call asked for in the next frame. After such a wait,
+    // passQuietly() lets all of it but a frame's worth pass, so that the frame takes an ordinary step.
+    double quietFor();
+    void passQuietly(double seconds) { director.passQuietly(seconds); }
+
     // Has `call` run on the game thread in the advance() of the frame after the one under way, or about to be: for
     // what that frame need not wait for.
     void inNextFrame(std::function<void()> call);
@@ -82,6 +88,7 @@ private:
     std::span<const PixelRect> changed_; // of the changed area's own list
     std::unique_ptr<Application> application_;
     bool inBackground_ = false;
+    bool drewLast_ = true;
     using Deferred = std::pair<unsigned long, std::function<void()>>; // with advances_ when it was asked for
     unsigned long advances_ = 0;                                      // that have ended
     std::vector<Deferred> nextFrame_;

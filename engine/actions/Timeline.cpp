@@ -91,6 +91,30 @@ void Timeline::fireTimers(double step) {
     }
 }
 
+double Timeline::quietFor() const {
+    double quiet = std::numeric_limits<double>::infinity();
+    if (!ticking())
+        return quiet;
+    if (actionCount() > 0)
+        return 0;
+    for (const Timer& timer : timers_) {
+        // Once due, a call without an interval is made in every frame until its last.
+        const bool everyFrame = timer.left.interval == 0 && timer.left.calls > 1 && timer.left.delay <= 0;
+        if (timer.call && !everyFrame)
+            quiet = std::min(quiet, std::max(timer.left.delay, 0.0));
+    }
+    return quiet;
+}
+
+void Timeline::passQuietly(double seconds) {
+    if (!ticking())
+        return;
+    for (Timer& timer : timers_) {
+        timer.left.delay -= seconds;
+        timer.sinceLastCall += seconds;
+    }
+}
+
 bool Timeline::ticking() const {
     return !paused_ && node_.running();
 }

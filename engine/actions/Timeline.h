@@ -64,6 +64,12 @@ public:
     void advanceActions(double step);
     void fireTimers(double step);
 
+    // How long until an action or a timer has something to do, if nothing else starts one; and that time let pass
+    // without a frame. A call made in every frame asks for no frame of its own: it is made in those that others ask
+    // for.
+    double quietFor() const;
+    void passQuietly(double seconds);
+
 private:
     using Call = void (Node::*)(float);
 

@@ -15,6 +15,8 @@ using namespace std::chrono_literals;
 
 constexpr auto framePeriod = std::chrono::nanoseconds(1s) / 60;
 constexpr auto backgroundPeriod = 100ms;
+constexpr auto quitCheckPeriod = 250ms;
+constexpr auto longestWait = std::chrono::duration<double>(std::chrono::hours(1)); // not forever, to be a time
 constexpr std::int64_t mouseFinger = -1;
 
 } // namespace
@@ -59,11 +61,33 @@ bool Device::runFrame() {
 }
 
 double Device::awaitFrame() {
+    const bool animating = engine_.director.animating();
     // A late frame is not made up for.
-    nextFrame_ = std::max(nextFrame_ + (engine_.director.animating() ? framePeriod : backgroundPeriod), Clock::now());
-    std::this_thread::sleep_until(nextFrame_);
+    nextFrame_ = std::max(nextFrame_ + (animating ? framePeriod : backgroundPeriod), Clock::now());
+    // Nor is one made while nothing is due, once what the loader brings is in.
+    const bool bringing = engine_.textures.preloading() || icon_.valid();
+    const std::chrono::duration<double> quiet(animating && !bringing ? engine_.quietFor() : 0);
+    if (quiet > framePeriod)
+        awaitEvent(lastFrame_ + std::chrono::duration_cast<Clock::duration>(std::min(quiet, longestWait)));
+    else
+        std::this_thread::sleep_until(nextFrame_);
     const Clock::time_point now = Clock::now();
-    return std::chrono::duration<double>(now - std::exchange(lastFrame_, now)).count();
+    const std::chrono::duration<double> elapsed = now - std::exchange(lastFrame_, now);
+    if (quiet <= framePeriod || elapsed <= framePeriod)
+        return elapsed.count();
+    engine_.passQuietly((elapsed - framePeriod).count());
+    nextFrame_ = now;
+    return std::chrono::duration<double>(framePeriod).count();
+}
+
+// SDL's wait goes on through a signal, so it is cut into pieces.
+void Device::awaitEvent(Clock::time_point deadline) {
+    for (auto now = Clock::now(); now < deadline && !QuitSignals::received(); now = Clock::now()) {
+        const auto piece =
+            std::chrono::ceil<std::chrono::milliseconds>(std::min<Clock::duration>(deadline - now, quitCheckPeriod));
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(piece.count())) == 1)
+            return;
+    }
 }
 
 bool Device::runFrame(double elapsed) {

@@ -24,7 +24,9 @@ public:
     // Waits until the next frame is due, and runs it. False when the program is to end.
     bool runFrame();
 
-    // The wait alone. Gives the seconds since the last one ended.
+    // The wait alone. Gives the seconds that the game's clock is to advance: those since the last wait ended, but for
+    // a wait in which nothing was due, whose time passes quietly. Such a wait ends at the first event, or when
+    // something falls due, and within a quarter of a second of a quit signal.
     double awaitFrame();
 
     // The frame alone, for those who keep their own time. Tells whether it drew.
@@ -42,6 +44,7 @@ private:
     void finger(TouchPhase phase, const SDL_TouchFingerEvent& event);
     void touch(TouchPhase phase, std::int64_t finger, Point fractionOfWindow);
     void setIconOnceDecoded();
+    void awaitEvent(Clock::time_point deadline);
 
     std::unique_ptr<QuitSignals> quitSignals_;
     std::unique_ptr<Window> window_;

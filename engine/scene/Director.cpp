@@ -1,5 +1,8 @@
 #include "engine/scene/Director.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace engine {
 
 void Director::replace(Scene* scene, Transition transition, float duration) {
@@ -69,6 +72,28 @@ void Director::advance(double step) {
     current_.elapsed += step;
     if (current_.elapsed >= current_.duration - timeTolerance)
         endTransition();
+}
+
+double Director::quietFor() {
+    double quiet = std::numeric_limits<double>::infinity();
+    if (paused_)
+        return quiet;
+    if (leaving_ || (!stack_.empty() && stack_.back() != running_))
+        return 0;
+    for (Node* root : std::initializer_list<Node*>{running_.get(), overlay_.get()})
+        if (root)
+            root->visit([&quiet](Node& node) {
+                quiet = std::min(quiet, node.running() && node.changesByItself() ? 0 : node.timeline().quietFor());
+            });
+    return quiet;
+}
+
+void Director::passQuietly(double seconds) {
+    if (paused_)
+        return;
+    for (Node* root : std::initializer_list<Node*>{running_.get(), overlay_.get()})
+        if (root)
+            root->visit([seconds](Node& node) { node.timeline().passQuietly(seconds); });
 }
 
 void Director::draw(Painter& painter) const {

@@ -37,6 +37,11 @@ public:
     // Tells whether another scene is now running.
     bool applySceneChange();
     void advance(double step);
+
+    // How long until the scenes have something to do, if nothing comes in: none during a transition or before a change
+    // of scene. And that time let pass without a frame.
+    double quietFor();
+    void passQuietly(double seconds);
     void draw(Painter& painter) const;
 
 private:

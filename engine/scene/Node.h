@@ -72,6 +72,8 @@ public:
 
     // The per-frame call-back, called while it is scheduled.
     virtual void update(float /*elapsed*/) {}
+    // Whether the node will change through that call-back alone, which asks for no frames by itself.
+    virtual bool changesByItself() const { return false; }
     void scheduleUpdate() { timeline_.schedule(&Node::callUpdate, Timing::everyFrame()); }
     void unscheduleUpdate() { timeline_.unschedule(&Node::callUpdate); }
 

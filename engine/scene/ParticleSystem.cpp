@@ -45,6 +45,13 @@ ParticleSystem::ParticleSystem(const std::string& file) {
     scheduleUpdate();
 }
 
+bool ParticleSystem::changesByItself() const {
+    return std::ranges::any_of(streams_, [this](const Stream& stream) {
+        const Emitter& e = *stream.emitter;
+        return age_ + e.warmUp - e.delay < e.duration + e.life.high;
+    });
+}
+
 void ParticleSystem::paint(Painter& painter, const Transform& toCanvas) const {
     for (const Stream& stream : streams_)
         stream.paint(painter, toCanvas, age_);

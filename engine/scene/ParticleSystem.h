@@ -29,6 +29,7 @@ public:
     explicit ParticleSystem(const std::string& file);
 
     void update(float elapsed) override { age_ += elapsed; }
+    bool changesByItself() const override; // until its last particle is gone
 
 protected:
     void paint(Painter& painter, const Transform& toCanvas) const override;

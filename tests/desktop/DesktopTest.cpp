@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <future>
 #include <thread>
 
 #include <spawn.h>
@@ -283,6 +284,30 @@ TEST_F(DeviceTest, DrawsWhenExposedNeverWhileMinimisedAndEndsOnASignal) {
     std::raise(SIGTERM);
     device->runFrame(0.1);
     EXPECT_TRUE(engine::director().ended());
+}
+
+// Once the splash has drawn, and has its pictures and those of the title, nothing in it is due until a tap.
+TEST_F(DeviceTest, AStillScreenWaitsForInputButASignalEndsItsWaitSoon) {
+    for (int frame = 0; frame < 1000 && (engine::textures().preloading() || frame < 10); ++frame) {
+        device->runFrame(0.1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(engine::textures().preloading());
+    std::promise<void> ended;
+    std::thread signaller([done = ended.get_future()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::raise(SIGTERM);
+        if (done.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT; // so that a wait that a signal can't end fails this test, not the run
+            SDL_PushEvent(&quit);
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(device->runFrame()) << "it waited for no input, and did not see the signal in one frame";
+    ended.set_value();
+    signaller.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 } // namespace

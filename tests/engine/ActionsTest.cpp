@@ -2,6 +2,9 @@
 #include "engine/actions/Easing.h"
 #include "tests/support/EngineTest.h"
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 using namespace engine;
@@ -105,6 +108,55 @@ TEST_F(ActionsTest, APendingOneShotStaysAsItWasAndMayScheduleItselfAgain) {
     node->timeline().schedule(&Ticker::noteAndRepeat, Timing::once(0));
     pass(3 * frameTime);
     EXPECT_EQ(node->calls.size(), 3u);
+}
+
+TEST_F(ActionsTest, AskForFramesOnlyWhenDueAndLetTheTimeBetweenPassAsFramesWould) {
+    constexpr double never = std::numeric_limits<double>::infinity();
+    Director& director = engine().director;
+    auto* polled = add<Ticker>();
+    auto* timed = add<Ticker>();
+    polled->timeline().schedule(&Ticker::note, Timing::everyFrame());
+    timed->timeline().schedule(&Ticker::note, Timing::once(2));
+    pass(frameTime);
+    EXPECT_NEAR(director.quietFor(), 2 - frameTime, 1e-9) << "a call in every frame asks for none";
+
+    director.passQuietly(1.5);
+    pass(frameTime);
+    EXPECT_THAT(polled->calls, ElementsAre(testing::FloatEq(1.0f / 60), testing::FloatEq(1.5f + 1.0f / 60)));
+    EXPECT_NEAR(director.quietFor(), 0.5 - 2 * frameTime, 1e-9);
+    director.passQuietly(director.quietFor() - frameTime);
+    pass(frameTime);
+    EXPECT_THAT(timed->calls, ElementsAre(testing::FloatEq(2))) << "due in the frame after the quiet time, not later";
+    EXPECT_EQ(director.quietFor(), never);
+
+    // What is due at once, or soon.
+    const auto quietWith = [&](const std::function<void(Ticker&)>& start) {
+        const Ref<Ticker> node = add<Ticker>();
+        start(*node);
+        const double quiet = director.quietFor();
+        node->removeFromParent();
+        return quiet;
+    };
+    EXPECT_EQ(quietWith([](Ticker& node) { node.timeline().run(wait(5)); }), 0) << "any action";
+    EXPECT_EQ(quietWith([](Ticker& node) { node.timeline().schedule(&Ticker::note, Timing::once(0)); }), 0);
+    EXPECT_EQ(quietWith([](Ticker& node) { node.timeline().schedule(&Ticker::note, Timing::every(0.25)); }), 0.25);
+    EXPECT_EQ(quietWith([](Ticker& node) {
+                  node.timeline().schedule(&Ticker::note, Timing::once(0));
+                  node.timeline().setPaused(true);
+              }),
+              never);
+    EXPECT_EQ(quietWith([&](Ticker&) { director.replace(make<Scene>()); }), 0) << "a change of scene";
+    director.applySceneChange();
+
+    // The engine asks for the frame after one that drew, and for one in which a call was asked for.
+    EXPECT_EQ(engine().quietFor(), 0);
+    engine().draw();
+    EXPECT_EQ(engine().quietFor(), 0);
+    engine().draw();
+    EXPECT_EQ(engine().quietFor(), never);
+    engine().inNextFrame([] {});
+    EXPECT_EQ(engine().quietFor(), 0);
+    pass(frameTime);
 }
 
 TEST_F(ActionsTest, ACallBackMayRemoveItsOwnNode) {

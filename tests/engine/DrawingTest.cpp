@@ -3,6 +3,8 @@
 #include "engine/scene/Menu.h"
 #include "tests/support/GlTest.h"
 
+#include <limits>
+
 #include <GLES2/gl2.h>
 
 namespace {
@@ -182,11 +184,14 @@ TEST_F(DrawingTest, ParticlesFlyFadeAndEndAsTheirFileSays) {
     </dict></array></plist>)");
     restart(scratch.path());
     add<ParticleSystem>("shot.plist")->setPosition({100, 500});
+    EXPECT_EQ(engine().director.quietFor(), 0) << "it changes by itself, with no action or timer";
     pass(1.5);
     EXPECT_THAT(at(look(), {250, 410}), looksLike({0, 128, 0}));
     EXPECT_THAT(at(look(), {150, 490}), looksLike(green));
     pass(1.6);
     EXPECT_TRUE(look().pixels == Image(768, 1024, black).pixels);
+    pass(1);
+    EXPECT_EQ(engine().director.quietFor(), std::numeric_limits<double>::infinity()) << "its last particle is gone";
 }
 
 } // namespace
