@@ -69,7 +69,7 @@ void Engine::advance(double elapsed) {
         // No input comes between a scene's start and its first step.
         if (director.applySceneChange())
             input.cancelClaims();
-        director.advance(std::clamp(elapsed, 0.0, longestStep));
+        director.advance(elapsed > 0 ? std::min(elapsed, longestStep) : 0); // also for a NaN
     }
     Object::releaseFrameReferences();
     ++advances_;

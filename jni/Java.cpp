@@ -88,6 +88,11 @@ std::optional<std::string> ask(const engine::JavaMethod& method, std::initialize
     return textOf(static_cast<jstring>(invoke(env, method, arguments).value_or(nullptr)));
 }
 
+void throwNew(JNIEnv* env, const char* type, const char* message) {
+    if (jclass exception = env->FindClass(type)) // else the error of its lookup is pending
+        env->ThrowNew(exception, message);
+}
+
 std::optional<std::string> textOf(jstring string) {
     if (!string)
         return std::nullopt;

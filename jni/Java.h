@@ -20,6 +20,9 @@ bool call(const engine::JavaMethod& method, std::initializer_list<const char*> a
 // For a method that returns a string. Nothing if that is null, or if the method is missing or throws.
 std::optional<std::string> ask(const engine::JavaMethod& method, std::initializer_list<const char*> arguments = {});
 
+// For a native method, which then returns at once: `type` is the exception's class, as "java/lang/Exception".
+void throwNew(JNIEnv* env, const char* type, const char* message);
+
 // Nothing for null.
 std::optional<std::string> textOf(jstring string);
 std::vector<std::string> textsOf(jobjectArray strings);

@@ -12,10 +12,8 @@ import velmora.app.AndroidJNI;
 
 /** The library with the real Java part, where a call is only noted if its class, name and signature are right. */
 final class BridgeTest extends Test {
-    private static final String CALLS = "Java: .*";
     private static final String HIDE_MORE = "Java: Velmora.hideMore()";
     private static final String OFF_MAIN_SCREEN = "Java: Velmora.mainScreenFalse()";
-    private static final String LANGUAGE = "Java: EngineSupport.getCurrentLanguage()";
 
     public static void everyOutCallArrivesInItsOrder() throws Exception {
         launch();
@@ -168,17 +166,6 @@ final class BridgeTest extends Test {
         Probe.pressEscape();
         pass(1.2);
         return help;
-    }
-
-    /** Level 1, up to the level-complete screen. */
-    private static void winLevel() throws Exception {
-        int[][] winningTaps = {{384, 800}, {140, 680}, {140, 400}, {620, 680}, {620, 400}, {384, 250}};
-        for (int[] car : winningTaps) {
-            tap(car[0], car[1]);
-            pass(2.3);
-        }
-        pass(2);
-        expectLog(CALLS, "Java: EngineActivity.showInterstitialAd()", LANGUAGE);
     }
 
     /** Gives the times of the frames it played while the threads called back; each thread ends with two reports. */

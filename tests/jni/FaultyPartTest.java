@@ -23,4 +23,15 @@ final class FaultyPartTest extends Test {
         frame();
         expect(takeLog("Still held.*"), Collections.nCopies(presses, "Still held: 0"));
     }
+
+    public static void aCallIntoJavaCannotComeBackIntoTheGame() throws Exception {
+        launch();
+        enterTitle();
+        tapShare();
+        frame();
+        String refusal = "Came back in: java.lang.IllegalStateException: The game is busy with a call into Java";
+        expectLog("Came back in: .*", refusal, refusal);
+        enterLevel();
+        expect(EngineRenderer.nativeRunFrame(0), true);
+    }
 }

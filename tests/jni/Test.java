@@ -12,6 +12,10 @@ import java.util.Objects;
 class Test {
     static final Path DIRECTORY = Path.of(System.getenv("XDG_DATA_HOME"), "velmora");
 
+    static final String[] ARGUMENTS = {"--verbose", "--size", "192x256"};
+    static final String CALLS = "Java: .*";
+    static final String LANGUAGE = "Java: EngineSupport.getCurrentLanguage()";
+
     private static final double LONGEST_STEP = 0.1;
     private static final int[] pixels = new int[2];
     private static InputStream log;
@@ -26,8 +30,7 @@ class Test {
 
     static void open() {
         EngineSupport.setVerbose(true);
-        expect(EngineRenderer.nativeOpen(new String[] {"--verbose", "--size", "192x256"}, pixels),
-               EngineRenderer.OPENED);
+        expect(EngineRenderer.nativeOpen(ARGUMENTS, pixels), EngineRenderer.OPENED);
         Probe.ignoreRealEvents();
     }
 
@@ -66,6 +69,21 @@ class Test {
     static void enterLevel() {
         tap(384, 350);
         pass(0.6);
+    }
+
+    /** Level 1, from its start up to the level-complete screen. Each drive gets its frames from `drive`. */
+    static void winLevel(Runnable drive) throws IOException {
+        int[][] winningTaps = {{384, 800}, {140, 680}, {140, 400}, {620, 680}, {620, 400}, {384, 250}};
+        for (int[] car : winningTaps) {
+            tap(car[0], car[1]);
+            drive.run();
+        }
+        pass(2);
+        expectLog(CALLS, "Java: EngineActivity.showInterstitialAd()", LANGUAGE);
+    }
+
+    static void winLevel() throws IOException {
+        winLevel(() -> pass(2.3));
     }
 
     static void tapShare() {
