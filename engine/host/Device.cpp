@@ -100,6 +100,7 @@ bool Device::runFrame(double elapsed) {
     if (drew) {
         window_->present(engine_.changed());
         loader_.start(); // not before, so that nothing competes with the first picture
+        renderer_.completePrograms();
     }
     engine_.textures.uploadPreloaded();
     setIconOnceDecoded();

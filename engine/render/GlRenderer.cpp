@@ -160,6 +160,7 @@ struct Program {
     GlObject object{[](GLsizei, GLuint* name) { *name = glCreateProgram(); },
                     [](GLsizei, const GLuint* name) { glDeleteProgram(*name); }};
     GLint projection = 0;
+    std::array<float, 4> projected{}; // what its projection was last set to
 };
 
 // Where drawing goes. A target is drawn upside down, which puts its top row first like any picture's.
@@ -242,10 +243,7 @@ struct GlRenderer::Pipeline {
         glBindFramebuffer(GL_FRAMEBUFFER, aim.framebuffer);
         glViewport(0, 0, pixels(aim.pixels.width), pixels(aim.pixels.height));
         const float up = aim.upsideDown ? -1 : 1;
-        for (const Program* program : {&tinted, &plain}) {
-            glUseProgram(program->object.name());
-            glUniform4f(program->projection, 2 / canvas.width, up * 2 / canvas.height, -1, -up);
-        }
+        projection = {2 / canvas.width, up * 2 / canvas.height, -1, -up};
         toPixels = {{aim.pixels.width / canvas.width, 0},
                     {0, up * aim.pixels.height / canvas.height},
                     {0, aim.upsideDown ? aim.pixels.height : 0}};
@@ -296,7 +294,7 @@ struct GlRenderer::Pipeline {
     void drawBatch(const Frame& frame, const Batch& batch, GLint firstVertex, const PixelRect& area, bool everywhere) {
         scissor(area, everywhere);
         setEnabled(GL_BLEND, batch.blends);
-        glUseProgram((batch.tinted ? tinted : plain).object.name());
+        use(batch.tinted ? tintedProgram() : plain);
         glBindTexture(GL_TEXTURE_2D, onDevice(*batch.texture).texture.name());
         // Pixel for pixel, filtering changes nothing, and costs a software renderer a third of the picture's time.
         setFilter(batch.aligned && aimedAt.pixels == frame.canvas ? GL_NEAREST : GL_LINEAR);
@@ -338,17 +336,30 @@ struct GlRenderer::Pipeline {
     }
 
     // Over the whole canvas, or in the rectangles that were handed over with the frame.
-    void copyKept(const Frame& frame, std::size_t rectangles = 0) const {
+    void copyKept(const Frame& frame, std::size_t rectangles = 0) {
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
-        glUseProgram(plain.object.name());
+        use(plain);
         glBindTexture(GL_TEXTURE_2D, keptPicture->texture.name());
         const auto first = static_cast<GLint>(frame.vertices.size() + (rectangles > 0 ? 6 : 0));
         glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(6 * std::max<std::size_t>(rectangles, 1)));
     }
 
-    Program tinted{tintedShader};
+    void use(Program& program) const {
+        glUseProgram(program.object.name());
+        if (program.projected != projection) {
+            glUniform4fv(program.projection, 1, projection.data());
+            program.projected = projection;
+        }
+    }
+
+    Program& tintedProgram() { return tinted ? *tinted : tinted.emplace(tintedShader); }
+
+    // The first picture needs only the plain program, and the tinted one is built after it is shown, or when a batch
+    // first needs it.
     Program plain{""};
+    std::optional<Program> tinted;
+    std::array<float, 4> projection{}; // from the canvas to where drawing is aimed
     GlObject vertices{glGenBuffers, glDeleteBuffers};
     Aim aimedAt;
     Transform toPixels;
@@ -372,6 +383,10 @@ std::size_t GlRenderer::liveObjectCount() {
 
 void GlRenderer::upload(Texture& texture) {
     onDevice(texture);
+}
+
+void GlRenderer::completePrograms() {
+    pipeline_->tintedProgram();
 }
 
 void GlRenderer::draw(const Frame& frame, Size surface, const Kept& kept, std::span<const PixelRect> only) {

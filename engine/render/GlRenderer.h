@@ -15,6 +15,9 @@ public:
     Image drawToImage(const Frame& frame) override;
     void restore() override;
 
+    // Builds what the pictures drawn so far have not needed. After the first picture is shown, so that it comes sooner.
+    void completePrograms();
+
     // Textures, framebuffers, buffers and programs that this process holds in the current context.
     static std::size_t liveObjectCount();
 
