@@ -96,7 +96,7 @@ bool Device::runFrame(double elapsed) {
     if (QuitSignals::received() || windowLost()) // a window destroyed by another client is closed for good
         engine_.director.end();
     engine_.advance(elapsed);
-    const bool drew = !windowLost() && engine_.draw(window_->keepsPicture());
+    const bool drew = !windowLost() && engine_.draw(window_->prepare(engine_.view.surface));
     if (drew) {
         window_->present(engine_.changed());
         loader_.start(); // not before, so that nothing competes with the first picture

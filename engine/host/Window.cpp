@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
-#include <cstring>
+#include <array>
 
 namespace engine {
 namespace {
@@ -40,62 +43,134 @@ Size measure(void (*get)(SDL_Window*, int*, int*), SDL_Window* window) {
     return {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
 }
 
-std::optional<unsigned long> xWindowOf(SDL_Window* window) {
+// The window's X display and window; none if it is not an X window.
+std::optional<SDL_SysWMinfo> xWindowOf(SDL_Window* window) {
     SDL_SysWMinfo system{};
     SDL_VERSION(&system.version);
     if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11)
         return std::nullopt;
-    return system.info.x11.window;
+    return system;
 }
 
 // Whether a list of names, each followed by a space or the end, has this one.
-bool listed(const char* names, std::string_view name) {
-    for (const char* at = names; (at = std::strstr(at, name.data())) != nullptr; at += name.size())
-        if ((at == names || at[-1] == ' ') && (at[name.size()] == ' ' || at[name.size()] == '\0'))
+bool listed(std::string_view names, std::string_view name) {
+    for (std::size_t at = 0; (at = names.find(name, at)) != std::string_view::npos; at += name.size())
+        if ((at == 0 || names[at - 1] == ' ') && (at + name.size() == names.size() || names[at + name.size()] == ' '))
             return true;
     return false;
 }
 
+// A library that SDL opened for the context: it is looked for, never loaded, and it stays while the context does.
+template <class... Function>
+bool lookUp(const char* library, std::pair<const char*, Function*>... wanted) {
+    void* opened = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (!opened)
+        return false;
+    ((*wanted.second = reinterpret_cast<Function>(dlsym(opened, wanted.first))), ...);
+    dlclose(opened);
+    return ((*wanted.second != nullptr) && ...);
+}
+
 } // namespace
 
-// Shows a rectangle of what was drawn without a swap, where the context is GLX's and offers that. The library is the
-// one that SDL opened for the context: it is looked for, never loaded, and it stays while the context does.
-struct Window::PartShown {
+PartsShown partsShownBy(std::string_view renderer, std::string_view extensions) {
+    const bool software = std::ranges::any_of(std::array{"llvmpipe", "softpipe", "swrast"}, [&](const char* name) {
+        return renderer.find(name) != std::string_view::npos;
+    });
+    if (software && listed(extensions, "GLX_MESA_copy_sub_buffer"))
+        return PartsShown::copied;
+    if (listed(extensions, "EGL_EXT_buffer_age") && (listed(extensions, "EGL_KHR_swap_buffers_with_damage") ||
+                                                     listed(extensions, "EGL_EXT_swap_buffers_with_damage")))
+        return PartsShown::damagedSwaps;
+    return PartsShown::never;
+}
+
+// Shows parts of what was drawn, in the way that the current context offers.
+struct Window::Presenter {
     using Copy = void (*)(Display*, unsigned long, int, int, int, int);
 
-    static std::unique_ptr<PartShown> find(SDL_Window* window) {
-        SDL_SysWMinfo system{};
-        SDL_VERSION(&system.version);
-        if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11)
+    static std::unique_ptr<Presenter> find(SDL_Window* window) {
+        const auto system = xWindowOf(window);
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        if (!system || !renderer)
             return nullptr;
-        void* library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
-        if (!library)
-            return nullptr;
-        const auto look = [library](const char* name) { return dlsym(library, name); };
-        const auto context = reinterpret_cast<void* (*)()>(look("glXGetCurrentContext"));
-        const auto drawable = reinterpret_cast<unsigned long (*)()>(look("glXGetCurrentDrawable"));
-        const auto extensions = reinterpret_cast<const char* (*)(Display*, int)>(look("glXQueryExtensionsString"));
-        const auto address = reinterpret_cast<void* (*)(const unsigned char*)>(look("glXGetProcAddressARB"));
-        dlclose(library);
-        Display* display = system.info.x11.display;
-        if (!context || !drawable || !extensions || !address || !context() || drawable() != system.info.x11.window)
-            return nullptr;
-        const char* names = extensions(display, DefaultScreen(display));
-        if (!names || !listed(names, "GLX_MESA_copy_sub_buffer"))
-            return nullptr;
-        const auto copy =
-            reinterpret_cast<Copy>(address(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA")));
-        return copy ? std::make_unique<PartShown>(PartShown{display, system.info.x11.window, copy}) : nullptr;
+        Presenter found{};
+        found.display = system->info.x11.display;
+        found.drawable = system->info.x11.window;
+        if (found.findGlx(renderer) || found.findEgl(renderer))
+            return std::make_unique<Presenter>(found);
+        return nullptr;
     }
 
-    void show(const PixelRect& rect) const {
+    bool findGlx(const char* renderer) {
+        void* (*context)() = nullptr;
+        unsigned long (*current)() = nullptr;
+        const char* (*extensions)(Display*, int) = nullptr;
+        void* (*address)(const unsigned char*) = nullptr;
+        if (!lookUp("libGL.so.1", std::pair("glXGetCurrentContext", &context),
+                    std::pair("glXGetCurrentDrawable", &current), std::pair("glXQueryExtensionsString", &extensions),
+                    std::pair("glXGetProcAddressARB", &address)) ||
+            !context() || current() != drawable)
+            return false;
+        const char* names = extensions(display, DefaultScreen(display));
+        if (!names || partsShownBy(renderer, names) != PartsShown::copied)
+            return false;
+        way = PartsShown::copied;
+        copy = reinterpret_cast<Copy>(address(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA")));
+        return copy != nullptr;
+    }
+
+    bool findEgl(const char* renderer) {
+        EGLDisplay (*currentDisplay)() = nullptr;
+        EGLSurface (*currentSurface)(EGLint) = nullptr;
+        const char* (*extensions)(EGLDisplay, EGLint) = nullptr;
+        void (*(*address)(const char*))() = nullptr;
+        if (!lookUp("libEGL.so.1", std::pair("eglGetCurrentDisplay", &currentDisplay),
+                    std::pair("eglGetCurrentSurface", &currentSurface), std::pair("eglQueryString", &extensions),
+                    std::pair("eglGetProcAddress", &address), std::pair("eglQuerySurface", &query)))
+            return false;
+        eglDisplay = currentDisplay();
+        eglSurface = currentSurface(EGL_DRAW);
+        const char* names = eglDisplay != EGL_NO_DISPLAY ? extensions(eglDisplay, EGL_EXTENSIONS) : nullptr;
+        if (!names || eglSurface == EGL_NO_SURFACE || partsShownBy(renderer, names) != PartsShown::damagedSwaps)
+            return false;
+        way = PartsShown::damagedSwaps;
+        swapWithDamage = reinterpret_cast<SwapWithDamage>(address(listed(names, "EGL_KHR_swap_buffers_with_damage")
+                                                                      ? "eglSwapBuffersWithDamageKHR"
+                                                                      : "eglSwapBuffersWithDamageEXT"));
+        return swapWithDamage != nullptr;
+    }
+
+    void copyPart(const PixelRect& rect) const {
         if (!rect.empty())
             copy(display, drawable, rect.left, rect.bottom, rect.right - rect.left, rect.top - rect.bottom);
     }
 
-    Display* display;
-    unsigned long drawable;
-    Copy copy;
+    // 1 where the back buffer holds the picture shown last; 0 where it holds nothing known.
+    EGLint bufferAge() const {
+        EGLint age = 0;
+        return query(eglDisplay, eglSurface, EGL_BUFFER_AGE_EXT, &age) ? age : 0;
+    }
+
+    void swap(std::span<const PixelRect> rects, const PixelRect& whole) {
+        damage.clear();
+        for (const PixelRect& rect : rects)
+            if (const PixelRect part = rect.within(whole); !part.empty())
+                damage.insert(damage.end(), {part.left, part.bottom, part.right - part.left, part.top - part.bottom});
+        swapWithDamage(eglDisplay, eglSurface, damage.data(), static_cast<EGLint>(damage.size() / 4));
+    }
+
+    using SwapWithDamage = EGLBoolean (*)(EGLDisplay, EGLSurface, const EGLint*, EGLint);
+
+    PartsShown way = PartsShown::never;
+    Display* display = nullptr;
+    unsigned long drawable = 0;
+    Copy copy = nullptr;
+    EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+    EGLSurface eglSurface = EGL_NO_SURFACE;
+    EGLBoolean (*query)(EGLDisplay, EGLSurface, EGLint, EGLint*) = nullptr;
+    SwapWithDamage swapWithDamage = nullptr;
+    std::vector<EGLint> damage; // x, y, width and height of each rectangle
 };
 
 Size fittedInto(Size wanted, Size room) {
@@ -114,6 +189,8 @@ Window::Video::Video() {
     // Left to choose, SDL falls back on drivers that show nothing, and its probe for Wayland talks on stderr.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
     hasDisplay = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (hasDisplay)
+        watchXErrors(); // after SDL's own, which would pass an error on to Xlib's, which ends the process
 }
 
 // SDL would wait forever to see a lost window withdrawn: it is left, with the display, to the end of the process.
@@ -153,8 +230,8 @@ Window::Window(const Product& product, std::optional<Size> size) {
     });
     if (!opened)
         failure_ = std::string("OpenGL ES 2 is not available (") + SDL_GetError() + ")";
-    else if (const auto xWindow = xWindowOf(window_.get()))
-        noteLossOf(*xWindow);
+    else if (const auto system = xWindowOf(window_.get()))
+        noteLossOf(system->info.x11.display, system->info.x11.window);
 }
 
 Size Window::pixelSize() const {
@@ -173,32 +250,56 @@ void Window::setIcon(const Image& icon) {
 }
 
 bool Window::renewContext() {
-    partShown_.reset();
+    presenter_.reset();
+    shown_.reset();
     keepsPicture_ = false;
     context_.reset();
     context_.reset(SDL_GL_CreateContext(window_.get()));
     if (!context_)
         return false;
     SDL_GL_SetSwapInterval(1); // may be refused; frames are paced by the clock anyway
-    partShown_ = PartShown::find(window_.get());
+    presenter_ = Presenter::find(window_.get());
     return true;
 }
 
-// The first picture goes by a swap, as it always has, and then the surface holds nothing known; after that, where
-// parts can be shown, every picture is shown as parts, or as one part the size of the surface.
-void Window::present(std::span<const PixelRect> only) {
-    if (!partShown_ || !shownOnce_) {
-        SDL_GL_SwapWindow(window_.get());
-        shownOnce_ = true;
+PartsShown Window::partsShown() const {
+    return presenter_ ? presenter_->way : PartsShown::never;
+}
+
+bool Window::prepare(Size picture) {
+    preparing_ = {pixelSize(), picture};
+    if (shown_ != preparing_) {
+        // A software rasteriser's drawable takes the window's size as it is first drawn in after a swap, which the
+        // picture on show may have been drawn without. Its one buffer still holds that picture, and this swap shows
+        // it once more, so that the next picture is drawn at the new size.
+        if (partsShown() == PartsShown::copied && shown_ && shown_->drawable != preparing_.drawable)
+            SDL_GL_SwapWindow(window_.get());
+        swapNext_ = true;
         keepsPicture_ = false;
+    } else if (partsShown() == PartsShown::damagedSwaps && !swapNext_) {
+        keepsPicture_ = presenter_->bufferAge() == 1;
+    }
+    return keepsPicture_;
+}
+
+void Window::present(std::span<const PixelRect> only) {
+    shown_ = preparing_;
+    const bool whole = std::exchange(swapNext_, false) || partsShown() == PartsShown::never;
+    if (whole) {
+        SDL_GL_SwapWindow(window_.get());
+        keepsPicture_ = false; // a swap leaves behind whatever it likes
         return;
     }
-    const Size size = pixelSize();
-    const PixelRect whole{0, 0, static_cast<int>(size.width), static_cast<int>(size.height)};
+    const PixelRect surface{0, 0, static_cast<int>(preparing_.drawable.width),
+                            static_cast<int>(preparing_.drawable.height)};
+    if (partsShown() == PartsShown::damagedSwaps) {
+        presenter_->swap(only, surface);
+        return;
+    }
     if (only.empty())
-        partShown_->show(whole);
+        presenter_->copyPart(surface);
     for (const PixelRect& rect : only)
-        partShown_->show(rect.within(whole));
+        presenter_->copyPart(rect.within(surface));
     keepsPicture_ = true;
 }
 

@@ -6,7 +6,9 @@
 #include "engine/render/Renderer.h"
 
 #include <memory>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -14,6 +16,17 @@ namespace engine {
 
 // The size of `wanted` within `room`, or smaller in the same shape if it does not fit. Any size fits an empty room.
 Size fittedInto(Size wanted, Size room);
+
+// How a drawing context shows a picture drawn only in parts, over the one before.
+enum class PartsShown {
+    never,        // every picture goes whole, by a swap
+    copied,       // the parts are copied to the window without a swap, which a software rasteriser does at once
+    damagedSwaps, // a swap that is told the parts, of a buffer whose age says what it holds
+};
+
+// The way for a context whose renderer is named so, and whose window system (GLX or EGL) offers these extensions.
+// Parts are copied only from a software rasteriser: elsewhere a copy is not paced by the swap interval, and tears.
+PartsShown partsShownBy(std::string_view renderer, std::string_view extensions);
 
 // A resizable desktop window whose OpenGL ES 2 context is current on the thread that opened it.
 class Window {
@@ -33,14 +46,19 @@ public:
 
     void setIcon(const Image& icon);
 
-    // Shows what was drawn: all of it, or only these rectangles of it.
+    // Readies the drawable for the next picture, drawn at `picture` pixels, and tells whether it still holds the
+    // picture shown last, so that the next need only be drawn where it differs. It can where the context shows parts;
+    // after a change of the drawable's size, of the picture's or of the context, the next picture is drawn whole.
+    bool prepare(Size picture);
+
+    // Shows what was drawn since prepare(): all of it, or only these rectangles of it. The first picture after a
+    // change goes by a swap, which gives the drawable its new size; parts are shown only after that.
     void present(std::span<const PixelRect> only = {});
 
-    // Whether the surface still holds the picture shown last, so that the next need only be drawn where it differs.
-    // It does where the drawing context can show a part of its picture without a swap, which leaves the picture in
-    // place; a swap leaves behind whatever it likes. A caller that saw the surface resized or exposed forgets it.
-    bool keepsPicture() const { return keepsPicture_; }
+    // For a caller that saw the picture exposed: the next is drawn whole.
     void forgetPicture() { keepsPicture_ = false; }
+
+    PartsShown partsShown() const;
 
     // Throws the context away with all that it holds, as a device does, and makes a new one.
     bool renewContext();
@@ -59,9 +77,15 @@ private:
     Owned<SDL_Window, SDL_DestroyWindow> window_;
     Owned<void, SDL_GL_DeleteContext> context_;
     std::string failure_;
-    struct PartShown;
-    std::unique_ptr<PartShown> partShown_; // null where parts can't be shown alone
-    bool shownOnce_ = false;
+    struct Presenter;
+    std::unique_ptr<Presenter> presenter_; // null where every picture goes whole by a swap
+    struct Sizes {
+        Size drawable, picture;
+        friend bool operator==(const Sizes&, const Sizes&) = default;
+    };
+    std::optional<Sizes> shown_; // at the last picture; none after a change of context
+    Sizes preparing_;
+    bool swapNext_ = true;
     bool keepsPicture_ = false;
 };
 

@@ -103,7 +103,7 @@ TEST_F(PartsShownTest, TheWindowShowsWhatDrawingEachFrameWholeWould) {
     int byParts = 0;
     for (int frame = 0; frame < 90; ++frame) {
         pass(frameTime);
-        if (engine().draw(window.keepsPicture())) {
+        if (engine().draw(window.prepare(engine().view.surface))) {
             byParts += !engine().changed().empty();
             window.present(engine().changed());
         }
@@ -111,7 +111,7 @@ TEST_F(PartsShownTest, TheWindowShowsWhatDrawingEachFrameWholeWould) {
     EXPECT_GT(byParts, 60);
     const engine::Image shown = pictureOnWindow(window.pixelSize());
     engine().setSurfaceSize(window.pixelSize()); // the next is drawn whole
-    ASSERT_TRUE(engine().draw(window.keepsPicture()));
+    ASSERT_TRUE(engine().draw(window.prepare(engine().view.surface)));
     ASSERT_TRUE(engine().changed().empty());
     engine::Image whole(shown.width, shown.height);
     glReadPixels(0, 0, whole.width, whole.height, GL_RGBA, GL_UNSIGNED_BYTE, whole.pixels.data());

@@ -79,3 +79,11 @@ bool keepPictureOfWindow() {
     XSync(system.info.x11.display, False);
     return true;
 }
+
+unsigned long currentXWindow() {
+    SDL_SysWMinfo system{};
+    SDL_VERSION(&system.version);
+    if (!SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &system) || system.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return system.info.x11.window;
+}

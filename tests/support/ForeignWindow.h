@@ -12,3 +12,6 @@ bool keepPictureOfWindow();
 
 // What the current GL window shows, from that picture, from the bottom row up as GL reads; empty if it can't say.
 engine::Image pictureOnWindow(engine::Size size);
+
+// The X window of the current GL window; 0 if there is none.
+unsigned long currentXWindow();

@@ -1,0 +1,142 @@
+#include "Classes/AppDelegate.h"
+#include "Classes/screens/sceneOfLevel.h"
+#include "desktop/DesktopHost.h"
+#include "engine/host/Device.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/ForeignWindow.h"
+#include "tests/support/OwnDisplay.h"
+
+#include <GLES2/gl2.h>
+
+#include <random>
+#include <thread>
+
+namespace {
+
+using engine::Size;
+
+// The game in its real window on a display of its own, with or without a window manager, resized from outside while
+// level 1 stands still: after each change the window shows what drawing the frame whole gives, pixel for pixel.
+class ResizeTest : public testing::TestWithParam<bool> {
+protected:
+    ResizeTest() : display(GetParam()) {
+        if (!display.failure().empty())
+            throw std::runtime_error(display.failure());
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        device = std::get<0>(engine::Device::open(velmoraProduct, Lines{"--size", "384x512"}, host));
+        surfaceCreated(device->window().pixelSize());
+        window = currentXWindow();
+        if (!keepPictureOfWindow() || window == 0)
+            throw std::runtime_error("the window's picture can't be read back");
+        engine::director().replace(sceneOfLevel(1));
+        settle();
+    }
+
+    // Runs frames, a little apart so that the display's events come, until the window has had the same size for a
+    // while and the game has nothing more to draw. Gives that size.
+    Size settle() {
+        Size size = device->window().pixelSize();
+        int still = 0;
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             still < 10 && std::chrono::steady_clock::now() < end;) {
+            const bool drew = device->runFrame(0.1);
+            const Size now = device->window().pixelSize();
+            still = drew || now != size ? 0 : still + 1;
+            size = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return size;
+    }
+
+    // How many of the window's pixels differ from those of the frame drawn whole.
+    int wrongPixels() {
+        const Size size = device->window().pixelSize();
+        const engine::Image shown = pictureOnWindow(size);
+        engine::Engine& engine = engine::Engine::current();
+        engine.setSurfaceSize(size);
+        EXPECT_TRUE(engine.draw());
+        engine::Image whole(static_cast<int>(size.width), static_cast<int>(size.height));
+        glReadPixels(0, 0, whole.width, whole.height, GL_RGBA, GL_UNSIGNED_BYTE, whole.pixels.data());
+        if (shown.pixels.size() != whole.pixels.size())
+            return static_cast<int>(whole.pixels.size());
+        int wrong = 0;
+        for (std::size_t i = 0; i < shown.pixels.size(); ++i)
+            wrong += shown.pixels[i].red != whole.pixels[i].red || shown.pixels[i].green != whole.pixels[i].green ||
+                     shown.pixels[i].blue != whole.pixels[i].blue;
+        return wrong;
+    }
+
+    OwnDisplay display;
+    Scratch scratch;
+    DesktopHost host{scratch.path()};
+    std::unique_ptr<engine::Device> device;
+    unsigned long window = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, ResizeTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Managed" : "Bare"; });
+
+TEST_P(ResizeTest, TheWindowShowsTheWholeFrameAfterEachChangeOfSize) {
+    ASSERT_EQ(device->window().partsShown(), engine::PartsShown::copied) << "the way that the sizes break";
+    ASSERT_EQ(wrongPixels(), 0);
+    // Smaller, larger, wider but lower, back to the start; the last as the Java part does it, which gives the new
+    // size to the game itself before the next frame.
+    const std::vector<std::pair<Size, bool>> steps{
+        {{300, 400}, false}, {{500, 700}, false}, {{600, 300}, false}, {{384, 512}, true}};
+    for (const auto& [size, fromJava] : steps) {
+        resizeWindow(window, static_cast<int>(size.width), static_cast<int>(size.height));
+        if (fromJava) {
+            for (int wait = 0; wait < 1000 && device->window().pixelSize() != size; ++wait) {
+                SDL_PumpEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            surfaceCreated(size);
+        }
+        EXPECT_EQ(settle(), size);
+        EXPECT_EQ(wrongPixels(), 0) << testing::PrintToString(size);
+    }
+    // A flood of sizes, with a frame after each.
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> side(64, 900);
+    for (int change = 0; change < 40; ++change) {
+        resizeWindow(window, side(random), side(random));
+        device->runFrame(0.1);
+    }
+    resizeWindow(window, 384, 512);
+    EXPECT_EQ(settle(), (Size{384, 512}));
+    EXPECT_EQ(wrongPixels(), 0) << "after the flood";
+    if (!GetParam())
+        return;
+    for (const bool maximised : {true, false}) {
+        maximiseWindow(window, maximised);
+        const Size size = settle();
+        EXPECT_EQ(size.width > 384, maximised) << testing::PrintToString(size);
+        EXPECT_EQ(wrongPixels(), 0) << (maximised ? "maximised" : "restored");
+    }
+}
+
+TEST(PresentingTest, AreCopiedOnlyFromASoftwareRasteriserAndElsewhereSwappedWithDamageOrNotAtAll) {
+    using enum engine::PartsShown;
+    const std::string copy = "GLX_ARB_create_context GLX_MESA_copy_sub_buffer GLX_EXT_swap_control";
+    const std::string damage = "EGL_KHR_image_base EGL_EXT_buffer_age EGL_KHR_swap_buffers_with_damage";
+    const std::vector<std::tuple<const char*, std::string, engine::PartsShown>> cases{
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", copy, copied},
+        {"softpipe", copy, copied},
+        {"Mesa swrast", copy, copied},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", copy, never},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "GLX_MESA_copy_sub_buffer", never},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "GLX_ARB_create_context GLX_MESA_copy_sub_buffer_x", never},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "EGL_KHR_image_base EGL_MESA_drm_image", never},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", damage, damagedSwaps},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", damage, damagedSwaps},
+        {"NVIDIA GeForce GTX 1650/PCIe/SSE2", "EGL_EXT_buffer_age EGL_EXT_swap_buffers_with_damage", damagedSwaps},
+        {"NVIDIA GeForce GTX 1650/PCIe/SSE2", "EGL_EXT_buffer_age", never},
+        {"NVIDIA GeForce GTX 1650/PCIe/SSE2", "EGL_KHR_swap_buffers_with_damage", never},
+        {"NVIDIA GeForce GTX 1650/PCIe/SSE2", "EGL_EXT_buffer_agex EGL_KHR_swap_buffers_with_damage", never},
+        {"", "", never},
+    };
+    for (const auto& [renderer, extensions, way] : cases)
+        EXPECT_EQ(engine::partsShownBy(renderer, extensions), way) << renderer << " with " << extensions;
+}
+
+} // namespace
