@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
         return exit->report();
 
     engine::Device& device = **std::get_if<std::unique_ptr<engine::Device>>(&opened);
+    host.observe(engine::Engine::current().notifications);
     surfaceCreated(device.window().pixelSize());
     while (device.runFrame()) {
     }

@@ -155,13 +155,20 @@ void HelloWorld::share() {
                                                       QelScaleTo::applyScale(0.1f, shareIconScale), nullptr));
     QelSound::playEffect("touch-sound.m4a");
 
-    // The picture is of this layer alone, so a squeeze of the scene does not show in it.
+    // The picture is of this layer alone, so a squeeze of the scene does not show in it. It is offered only once it
+    // is saved: a failed save would offer an older picture as if it were this one.
     hideControls(true);
+    bool saved = false;
     if (const std::optional<engine::Path> folder = engine::host().writableDirectory()) {
         engine::PngWriter writer; // its threads get ready while the picture is drawn
-        writer.save(engine::Engine::current().snapshot(*this), *folder / screenshotFile);
+        saved = writer.save(engine::Engine::current().snapshot(*this), *folder / screenshotFile);
+    } else {
+        engine::logError("The picture is not shared: there is no folder to save it in");
     }
-    demoClass::Open_Share_Sheet();
+    if (saved)
+        demoClass::Open_Share_Sheet();
+    else
+        engine::Engine::current().notifications.post(screenshotNotSavedEvent);
     hideControls(false);
 }
 

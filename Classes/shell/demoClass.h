@@ -11,6 +11,9 @@ inline constexpr const char* videoAdAvailableKey = "isAdColonyAdAvailable";
 // In the writable directory.
 inline constexpr const char* screenshotFile = "Image_Save.png";
 
+// Posted when the title's share could not save its picture, which is then not offered.
+inline constexpr const char* screenshotNotSavedEvent = "event_screenshot_not_saved";
+
 // The game's calls into the app's Java part. One that the Java part lacks is skipped.
 class demoClass {
 public:

@@ -187,12 +187,26 @@ TEST_F(DrawnScreensTest, TheSharedPictureIsTheUprightTitleWithoutControlsAtAnySi
     for (const Point control : {Point{100, 300}, Point{384, 350}, Point{650, 300}, Point{520, 150}})
         EXPECT_THAT(at(saved, control), looksLike(at(background, control)));
     EXPECT_NE(at(saved, {384, 700}), at(background, {384, 700})) << "the name is there";
+}
 
-    pass(0.1);
-    host.directory = file / "not a folder";
-    tapPicture("Share.png");
-    EXPECT_THAT(log.takeErrors(), ElementsAre(testing::HasSubstr("Image_Save.png")));
-    EXPECT_THAT(takeCalls(), ElementsAre("SaveImageAndroidJNI(Image_Save.png)"));
+// The host is not offered an older picture as if it were new, and is told nothing.
+TEST_F(DrawnScreensTest, APictureThatCanNotBeSavedIsNotOffered) {
+    open<HelloWorld>(HelloWorld::scene());
+    int untold = 0;
+    engine().notifications.observe(screenshotNotSavedEvent, [&] { ++untold; });
+    const engine::Path file = scratch.path() / "a file";
+    engine::replaceFile(file, "");
+    for (const auto& [folder, failure] :
+         {std::pair<std::optional<engine::Path>, const char*>(file / "velmora", "Image_Save.png"),
+          std::pair<std::optional<engine::Path>, const char*>(std::nullopt, "no folder")}) {
+        host.directory = folder;
+        tapPicture("Share.png");
+        pass(0.6);
+        EXPECT_THAT(log.takeErrors(), ElementsAre(testing::HasSubstr(failure)));
+        EXPECT_THAT(takeCalls(), IsEmpty());
+        EXPECT_TRUE(showing("Share.png")->visible() && showing("mainplay.png")->visibleWithAncestors());
+    }
+    EXPECT_EQ(untold, 2);
 }
 
 // The title does not lead to the level-complete screen, so it lets go of that one's pictures, which are still shown.

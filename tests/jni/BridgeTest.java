@@ -43,6 +43,18 @@ final class BridgeTest extends Test {
         expect(EngineRenderer.nativeRunFrame(0), false);
     }
 
+    public static void aPictureThatCanNotBeSavedIsNotOffered() throws Exception {
+        Files.createDirectories(DIRECTORY.resolve("Image_Save.png").resolve("in the way"));
+        launch();
+        enterTitle();
+        takeLog("");
+        tapShare();
+        frame();
+        frame();
+        expectLog(CALLS + "|Can't .*|Sharing Done",
+                  "Can't write " + DIRECTORY.resolve("Image_Save.png") + ": Is a directory");
+    }
+
     public static void callBacksOfAnotherThreadWaitForTheGameThread() throws Exception {
         launch();
         byte[] unsqueezed = picture();

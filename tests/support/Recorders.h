@@ -41,7 +41,7 @@ public:
     Lines calls;
     bool hasJavaPart = true;
     std::string languageCode = "en";
-    engine::Path directory;
+    std::optional<engine::Path> directory;
     MemorySettings store;
 };
 
