@@ -80,7 +80,7 @@ void Engine::inNextFrame(std::function<void()> call) {
 }
 
 double Engine::quietFor() {
-    return drewLast_ || !nextFrame_.empty() ? 0 : director.quietFor();
+    return drewLast_ || !nextFrame_.empty() || postedCallsWait() ? 0 : director.quietFor();
 }
 
 bool Engine::draw(bool surfaceKeepsPicture) {

@@ -20,6 +20,9 @@ struct Posted {
 std::mutex mailboxMutex;
 std::vector<Posted> mailbox;
 std::atomic<bool> collecting = false;
+// A flood wakes the game thread once: from the first post after the calls were collected.
+std::atomic<void (*)()> waker = nullptr;
+std::atomic<bool> wakePending = false;
 
 } // namespace
 
@@ -27,19 +30,24 @@ void postToGameThread(std::string key, std::function<void()> call) {
     Posted posting{std::move(key), std::move(call)};
     while (collecting)
         std::this_thread::yield();
-    const std::scoped_lock lock(mailboxMutex);
-    const auto waiting = std::ranges::find(mailbox, posting.key, &Posted::key);
-    if (waiting == mailbox.end()) {
-        mailbox.push_back(std::move(posting));
-    } else {
-        std::rotate(waiting, waiting + 1, mailbox.end());
-        std::swap(mailbox.back(), posting);
+    {
+        const std::scoped_lock lock(mailboxMutex);
+        const auto waiting = std::ranges::find(mailbox, posting.key, &Posted::key);
+        if (waiting == mailbox.end()) {
+            mailbox.push_back(std::move(posting));
+        } else {
+            std::rotate(waiting, waiting + 1, mailbox.end());
+            std::swap(mailbox.back(), posting);
+        }
     }
+    if (auto* wake = waker.load(); wake && !wakePending.exchange(true))
+        wake();
 }
 
 void runPostedCalls() {
     static std::vector<Posted> posted;
     collecting = true;
+    wakePending = false;
     {
         const std::scoped_lock lock(mailboxMutex);
         posted.swap(mailbox);
@@ -48,6 +56,15 @@ void runPostedCalls() {
     for (const Posted& each : posted)
         each.call();
     posted.clear();
+}
+
+bool postedCallsWait() {
+    const std::scoped_lock lock(mailboxMutex);
+    return !mailbox.empty();
+}
+
+void setGameThreadWaker(void (*wake)()) {
+    waker = wake;
 }
 
 } // namespace engine

@@ -13,4 +13,11 @@ void postToGameThread(std::string key, std::function<void()> call);
 
 void runPostedCalls();
 
+// Whether a call waits to run. For the game thread, which may sleep while none does.
+bool postedCallsWait();
+
+// Has `wake` called once after a post, whenever none is pending: for the game thread to end a sleep. It must be safe
+// from any thread; null for none.
+void setGameThreadWaker(void (*wake)());
+
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/host/Device.h"
 
 #include "engine/audio/MixerAudio.h"
+#include "engine/core/Mailbox.h"
 #include "engine/host/Desktop.h"
 #include "engine/host/XErrors.h"
 
@@ -47,6 +48,16 @@ Device::Device(std::unique_ptr<QuitSignals> quitSignals, std::unique_ptr<Window>
       icon_(loader_.ahead([file = assets / "icon.png"] { return loadPng(file); })), audio_(openAudio(assets, loader_)),
       engine_(host, renderer_, *audio_, loader_, assets) {
     loader_.setQuitCheck(&Device::quitRequested);
+    // A call that another thread posts, a Java call-back say, ends a wait in which nothing was due.
+    setGameThreadWaker([] {
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    });
+}
+
+Device::~Device() {
+    setGameThreadWaker(nullptr);
 }
 
 // For a wait within a frame, which is to end early if the next frame would end the game.

@@ -19,6 +19,8 @@ public:
     static std::variant<std::unique_ptr<Device>, Exit> open(const Product& product,
                                                             std::span<const std::string> arguments, Host& host);
 
+    ~Device();
+
     Window& window() { return *window_; }
 
     // Waits until the next frame is due, and runs it. False when the program is to end.

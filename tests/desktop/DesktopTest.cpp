@@ -3,12 +3,14 @@
 #include "Classes/screens/HelloWorld.h"
 #include "Classes/screens/help.h"
 #include "desktop/DesktopHost.h"
+#include "engine/core/Mailbox.h"
 #include "engine/host/Device.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ForeignWindow.h"
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -205,8 +207,11 @@ protected:
         device = std::get<0>(engine::Device::open(velmoraProduct, Lines{"--size", "96x256"}, host));
         surfaceCreated(device->window().pixelSize());
         // The test's own events only: other tests open windows on the same display.
-        SDL_SetEventFilter([](void* own, SDL_Event* e) { return int{*static_cast<bool*>(own) || e->type == SDL_QUIT}; },
-                           &sending);
+        SDL_SetEventFilter(
+            [](void* own, SDL_Event* e) {
+                return int{*static_cast<bool*>(own) || e->type == SDL_QUIT || e->type == SDL_USEREVENT};
+            },
+            &sending);
         device->runFrame(0);
     }
 
@@ -287,27 +292,47 @@ TEST_F(DeviceTest, DrawsWhenExposedNeverWhileMinimisedAndEndsOnASignal) {
 }
 
 // Once the splash has drawn, and has its pictures and those of the title, nothing in it is due until a tap.
-TEST_F(DeviceTest, AStillScreenWaitsForInputButASignalEndsItsWaitSoon) {
+void settleOnTheSplash(engine::Device& device) {
     for (int frame = 0; frame < 1000 && (engine::textures().preloading() || frame < 10); ++frame) {
-        device->runFrame(0.1);
+        device.runFrame(0.1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_FALSE(engine::textures().preloading());
+}
+
+// Has `interrupt` done on another thread 0.3 s from now, while the game thread waits for input on the still splash.
+// Tells whether one frame then ended its wait in time.
+bool interruptsTheWait(engine::Device& device, const std::function<void()>& interrupt) {
     std::promise<void> ended;
-    std::thread signaller([done = ended.get_future()] {
+    std::thread interrupter([&interrupt, done = ended.get_future()] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        std::raise(SIGTERM);
+        interrupt();
         if (done.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
             SDL_Event quit{};
-            quit.type = SDL_QUIT; // so that a wait that a signal can't end fails this test, not the run
+            quit.type = SDL_QUIT; // so that a wait that can't be ended fails this test, not the run
             SDL_PushEvent(&quit);
         }
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(device->runFrame()) << "it waited for no input, and did not see the signal in one frame";
+    device.runFrame();
     ended.set_value();
-    signaller.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    interrupter.join();
+    return std::chrono::steady_clock::now() - start < std::chrono::seconds(2);
+}
+
+TEST_F(DeviceTest, AStillScreenWaitsForInputButASignalEndsItsWaitSoon) {
+    settleOnTheSplash(*device);
+    EXPECT_TRUE(interruptsTheWait(*device, [] { std::raise(SIGTERM); }));
+    EXPECT_TRUE(engine::director().ended()) << "it waited for no input, and did not see the signal in one frame";
+}
+
+// A Java call-back, say, which comes on a thread of its own.
+TEST_F(DeviceTest, ACallPostedFromAnotherThreadEndsTheWaitOfAStillScreen) {
+    settleOnTheSplash(*device);
+    bool ran = false;
+    EXPECT_TRUE(interruptsTheWait(*device, [&ran] { engine::postToGameThread("test", [&ran] { ran = true; }); }));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(engine::director().ended());
 }
 
 } // namespace
