@@ -160,8 +160,7 @@ void HelloWorld::share() {
     hideControls(true);
     bool saved = false;
     if (const std::optional<engine::Path> folder = engine::host().writableDirectory()) {
-        engine::PngWriter writer; // its threads get ready while the picture is drawn
-        saved = writer.save(engine::Engine::current().snapshot(*this), *folder / screenshotFile);
+        saved = engine::savePng(engine::Engine::current().snapshot(*this), *folder / screenshotFile);
     } else {
         engine::logError("The picture is not shared: there is no folder to save it in");
     }

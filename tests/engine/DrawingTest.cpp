@@ -113,8 +113,7 @@ TEST_F(DrawingTest, PicturesAndLabelsOutliveTheCacheAndTheContext) {
     EXPECT_TRUE(look().pixels == before.pixels);
 }
 
-// A drawn screen is deflated in strips on several threads; noise at sizes that end a strip anywhere, or that fill only
-// one, makes any mistake in joining them show.
+// A drawn screen, and noise of several sizes, from a single pixel up, in which no pixel is like the one before.
 TEST_F(DrawingTest, ASavedPictureReadsBackPixelForPixel) {
     add<Sprite>(textures().get("mainbg.png"))->setPosition(windowSize().centre());
     add<Label>("Velmora", TextStyle{"quarnet", 60})->setPosition({400, 600});
