@@ -11,13 +11,17 @@
 
 namespace engine {
 
-// Plays the sounds of an assets folder on the default device; in silence, if there is none. The device is the
-// loader's to open, and what acts on the mix before then waits for it. The music is streamed as it plays; the effects
-// are played from their samples, on 16 channels.
+// Plays the sounds of an assets folder on the default device; in silence, if there is none. The loader opens the
+// device; the sounds are decoded on a thread of their own once it is open, and no call waits for either. The music is
+// streamed as it plays; the effects are played from their samples, on 16 channels.
 std::unique_ptr<Audio> openAudio(const Path& assets, Loader& loader);
 
-// Sees each buffer that a device mixes, on the device's thread, once it is mixed; null for none. False if no device
-// is open, so that it would see nothing.
+// Waits until the device is open, or has failed to open, and then until every sound asked of `audio` so far is decoded,
+// or has failed; at once for audio of another kind. For a test or a tool that must know what will be heard.
+void awaitDecoded(Audio& audio);
+
+// Sees each buffer that a device mixes, on the device's thread, once it is mixed; only those mixed wholly after the
+// meter was set. Null for none. False if no device is open, so that it would see nothing.
 using MixMeter = std::function<void(std::span<const std::int16_t>)>;
 bool setMixMeter(MixMeter meter);
 

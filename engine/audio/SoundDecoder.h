@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/audio/Samples.h"
 #include "engine/core/Files.h"
 
-#include <atomic>
-#include <cstdint>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,40 +11,47 @@
 
 namespace engine {
 
-inline constexpr int sampleRate = 44100;
-
-// Stereo at sampleRate, left and right in turn.
-using Samples = std::vector<std::int16_t>;
-
 class DecoderProcess;
 
-// Reads MP3 and AAC files, on any thread. A file that is damaged or cut off gets one line in the log.
-// The codec libraries would add a fifth to the game's memory and to its start, for a moment's work, and a file that
-// crashes them would take the game with it. So they live in a program of their own, which a decoder starts when it
-// is first asked to read; the program serves the reads that follow, one at a time, and ends with the decoder. A
-// program that is missing gets one line, once; one that fails a read gets a line that names the file and the cause,
-// and a new one serves the next read.
+// What a read may take: this, and as much again for each MiB of its file. The program starts in some 40 ms and decodes
+// a clip in a few, but the first read waits for its start, which on a busy machine can take a second or more.
+struct DecoderDeadline {
+    std::chrono::milliseconds base{5000};
+    std::chrono::milliseconds perMebibyte{10000};
+};
+
+// Reads AAC files (.m4a), on any thread but the game's, through the sound decoder's program (decoder/main.cpp). The
+// codec libraries would add a fifth to the game's memory and to its start, for a moment's work, and a file that crashes
+// them would take the game with it. So they live in a program of their own, which a decoder starts when it is first
+// asked to read; the program serves the reads that follow, one at a time, and ends with the decoder.
+//
+// The program is trusted no more than a file. Each read has a deadline, from its request to its last sample; a program
+// that passes it, dies, stops or answers what was not asked is ended and reaped, and costs only that read, with one
+// line that names the file and says why. A new program serves the next read. A program that is missing gets one line,
+// once. A program never outlives the game: it is ended with its decoder, and is killed if the thread that started it
+// ends first, as it does when the game dies.
 class SoundDecoder {
 public:
-    SoundDecoder(); // with the program that comes with the game
-    explicit SoundDecoder(Path program);
+    // With the program that comes with the game, looked for at the first read.
+    explicit SoundDecoder(DecoderDeadline deadline = {});
+    explicit SoundDecoder(Path program, DecoderDeadline deadline = {});
     SoundDecoder(const SoundDecoder&) = delete;
     SoundDecoder& operator=(const SoundDecoder&) = delete;
     ~SoundDecoder();
 
     // Empty if the file can't be read.
     Samples decode(const Path& file);
-    bool isWhole(const Path& file) { return read(file, false).has_value(); }
 
-    // For the game's end: a read under way ends within 50 ms, and this and later ones fail without a word.
-    void stop() { stopped_ = true; }
+    // For the game's end: a read under way ends at once, and this and later ones fail without a word.
+    void stop();
 
 private:
-    std::optional<Samples> read(const Path& file, bool decoding);
     std::unique_ptr<DecoderProcess> take();
 
-    std::optional<Path> program_;
-    std::atomic<bool> stopped_ = false;
+    std::optional<Path> program_; // none until looked for, or if it is missing
+    bool lookedFor_;
+    DecoderDeadline deadline_;
+    int stopped_; // an event that is set once stopped
     std::mutex mutex_;
     bool missing_ = false;                              // guarded by the mutex
     std::vector<std::unique_ptr<DecoderProcess>> idle_; // the same

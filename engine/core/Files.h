@@ -42,6 +42,7 @@ public:
     std::string name() const { return "/proc/self/fd/" + std::to_string(descriptor_); }
     // To hand on to another process; -1 if it is not open.
     int descriptor() const { return descriptor_; }
+    std::uintmax_t size() const { return size_; }
 
     // All of it; nothing if it is not open, or can't be read.
     std::optional<std::string> read();

@@ -1,4 +1,4 @@
-#include "engine/audio/SoundDecoder.h"
+#include "engine/audio/Mp3.h"
 #include "tests/support/Damage.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Mixer.h"
@@ -10,11 +10,19 @@ namespace {
 using namespace engine;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 // The real mixer, without an engine.
 class AudioTest : public testing::Test {
 protected:
     void open(const Path& assets, const char* driver = "disk") { audio = openMixer(assets, loader, driver); }
+
+    // Asked for, and decoded.
+    void preload(std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            audio->preloadEffect(name);
+        awaitDecoded(*audio);
+    }
 
     LogRecorder log;
     Loader loader;
@@ -23,8 +31,10 @@ protected:
 
 TEST_F(AudioTest, VolumesAndPausesApplyToWhatAlreadyPlays) {
     open(assetsFolder);
+    preload({"you are amazing.m4a", "car.mp3"});
     EXPECT_FALSE(mixerSounds());
     audio->playMusic("BG.mp3", true);
+    awaitDecoded(*audio); // its check
     EXPECT_TRUE(mixerSounds());
     audio->setMusicVolume(0);
     EXPECT_FALSE(mixerSounds());
@@ -45,16 +55,16 @@ TEST_F(AudioTest, VolumesAndPausesApplyToWhatAlreadyPlays) {
     audio->playEffect("car.mp3", true);
     audio->stopEffect(effect);
     EXPECT_TRUE(mixerSounds()) << "a stale id stops nothing, although its channel is in use again";
-    audio->unloadEffect("car.mp3");
+    audio->stopAllEffects();
     EXPECT_FALSE(mixerSounds());
-    EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
-// Music streams as it plays. What is heard is what the sound decoder makes of the file, to the rounding, and it loops
+// Music streams as it plays. What is heard is what the MP3 library makes of the file, to the rounding, and it loops
 // with no gap and nothing left over.
 TEST_F(AudioTest, MusicIsHeardAsItDecodesAndLoopsSeamlessly) {
     open(assetsFolder);
-    const Samples whole = SoundDecoder().decode(assetsFolder / "BG.mp3");
+    const Samples whole = decodeMp3(assetsFolder / "BG.mp3");
     constexpr std::size_t second = std::size_t{2} * 44100;
     ASSERT_GT(whole.size(), 60 * second);
     ASSERT_NE(whole.front(), 0); // so that the music begins with the first sound heard
@@ -79,24 +89,22 @@ TEST_F(AudioTest, MusicIsHeardAsItDecodesAndLoopsSeamlessly) {
     EXPECT_EQ(wrong, 0u);
 }
 
-// The loader opens the device, which may not be open yet when the first sound is asked for.
+// Nothing waits for the device, which the loader opens once it starts; what was asked of the mix before is heard.
 TEST_F(AudioTest, ASoundAskedForBeforeTheDeviceIsOpenIsHeard) {
     useMixerDriver();
-    for (const bool loaderRuns : {false, true}) {
-        Loader opener;
-        if (loaderRuns)
-            opener.start();
-        const std::unique_ptr<Audio> early = openAudio(assetsFolder, opener);
-        early->playMusic("BG.mp3", true);
-        EXPECT_TRUE(mixerSounds()) << loaderRuns;
-    }
+    const std::unique_ptr<Audio> early = openAudio(assetsFolder, loader);
+    early->playMusic("BG.mp3", true);
+    loader.start();
+    awaitDecoded(*early);
+    EXPECT_TRUE(mixerSounds());
 }
 
 TEST_F(AudioTest, WithoutADeviceThereIsSilence) {
     open(assetsFolder, "no such driver");
     audio->playMusic("BG.mp3", true);
     EXPECT_EQ(audio->playEffect("car.mp3", false), 0u);
-    EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+    EXPECT_FALSE(audio->musicPlaying());
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
 TEST_F(AudioTest, ADamagedSoundGetsOneLine) {
@@ -106,11 +114,27 @@ TEST_F(AudioTest, ADamagedSoundGetsOneLine) {
         for (const Damage& damage : allDamagesTo(assetsFolder / original)) {
             const std::string name = damage.name + " " + original;
             damage.writeTo(scratch.path() / name);
-            for (int twice = 0; twice < 2; ++twice)
+            for (int twice = 0; twice < 2; ++twice) {
                 original == "BG.mp3" ? audio->playMusic(name, true) : void(audio->playEffect(name, false));
+                awaitDecoded(*audio);
+            }
             EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(name)));
         }
     }
+}
+
+// The MP3 library refuses at once what would decode to more than the game takes: here some seven minutes of silence.
+TEST_F(AudioTest, AnMp3ThatDecodesToMoreThanTheGameTakesIsRefused) {
+    // One frame of silence at 8 kHz, 72 ms; a file of frames alone, with no header to give its length.
+    std::string frame(72, '\0');
+    frame.replace(0, 9, "\xff\xe3\x18\xc4\xc4\x00\x00\x03\x48", 9);
+    std::string frames;
+    for (int i = 0; i < 6000; ++i)
+        frames += frame;
+    const Scratch scratch;
+    replaceFile(scratch.path() / "long.mp3", frames);
+    EXPECT_THAT(decodeMp3(scratch.path() / "long.mp3"), IsEmpty());
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("long.mp3: it decodes to more than the 64 MiB allowed")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Classes/screens/SplashActivity.h"
 #include "Classes/screens/help.h"
 #include "Classes/screens/levelcomplated.h"
+#include "engine/audio/Mp3.h"
 #include "engine/audio/SoundDecoder.h"
 #include "tests/support/Damage.h"
 #include "tests/support/GameTest.h"
@@ -44,7 +45,8 @@ TEST_F(AssetsTest, AllThatTheGameNamesLoadThroughTheRealDecoders) {
         } else if (name.ends_with(".plist")) {
             engine::make<engine::ParticleSystem>(name); // logs if it or a picture of its is unreadable
         } else {
-            const engine::Samples samples = decoder.decode(assetsFolder / name);
+            const engine::Path file = assetsFolder / name;
+            const engine::Samples samples = file.extension() == ".mp3" ? engine::decodeMp3(file) : decoder.decode(file);
             ASSERT_FALSE(samples.empty()) << name;
             EXPECT_THAT(*std::max_element(samples.begin(), samples.end()),
                         testing::AllOf(testing::Gt(2000), testing::Lt(20000)))

@@ -15,7 +15,8 @@ void useMixerDriver(const char* driver) {
 std::unique_ptr<engine::Audio> openMixer(const engine::Path& assets, engine::Loader& loader, const char* driver) {
     useMixerDriver(driver);
     std::unique_ptr<engine::Audio> audio = engine::openAudio(assets, loader);
-    audio->stopAllEffects(); // what acts on the mixer waits until it is open
+    loader.start();
+    engine::awaitDecoded(*audio);
     return audio;
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/audio/MixerAudio.h"
 
-// The real mixer, on a device that takes its output as fast as it comes, and open. A driver that does not exist gives
-// silence.
+// The real mixer, on a device that takes its output as fast as it comes, and open: the loader is started. A driver that
+// does not exist gives silence.
 void useMixerDriver(const char* driver = "disk");
 std::unique_ptr<engine::Audio> openMixer(const engine::Path& assets, engine::Loader& loader,
                                          const char* driver = "disk");

@@ -1,9 +1,7 @@
-// The program behind SoundDecoder, which keeps the codec libraries out of the game. Its standard input is a socket to
-// the game, on which it answers one request after another, until the game closes its end. A request is a line,
-// "decode mp3" or "check m4a", that brings the file's descriptor with it; the answer is a line, "ok N" and the N bytes
-// of the samples (none for a check), or "error " and the reason.
+// The program behind SoundDecoder, which keeps the codec libraries out of the game. It answers one request after
+// another on its standard input, as Protocol.h says, until the game closes its end.
 
-#include "engine/audio/SoundDecoder.h"
+#include "engine/audio/decoder/Protocol.h"
 #include "engine/core/Owned.h"
 
 extern "C" {
@@ -17,12 +15,18 @@ extern "C" {
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace engine {
 namespace {
+
+namespace protocol = decoderProtocol;
+
+using Samples = std::vector<std::int16_t>;
 
 // These libraries free a handle through a pointer to it.
 template <class T, void (*destroy)(T**)>
@@ -40,12 +44,12 @@ class Reader {
 public:
     explicit Reader(Samples* samples) : samples_(samples) {}
 
-    int read(const char* file, const char* format) {
+    int read(const char* file) {
         std::int64_t length = 0;
-        int status = open(file, format);
+        int status = open(file);
         while (status >= 0 && (status = av_read_frame(input_.get(), packet_.get())) >= 0) {
             length += packet_->duration;
-            status = samples_ ? feed(packet_.get()) : 0;
+            status = feed(packet_.get());
             av_packet_unref(packet_.get());
         }
         if (status != AVERROR_EOF)
@@ -56,10 +60,10 @@ public:
     }
 
 private:
-    int open(const char* file, const char* format) {
+    int open(const char* file) {
         AVFormatContext* input = nullptr;
         const std::string url = std::string("file:") + file;
-        if (const int status = avformat_open_input(&input, url.c_str(), av_find_input_format(format), nullptr))
+        if (const int status = avformat_open_input(&input, url.c_str(), av_find_input_format("m4a"), nullptr))
             return status;
         input_.reset(input);
         if (input->nb_streams != 1)
@@ -85,12 +89,12 @@ private:
         av_frame_unref(converted_.get());
         av_channel_layout_default(&converted_->ch_layout, 2);
         converted_->format = AV_SAMPLE_FMT_S16;
-        converted_->sample_rate = sampleRate;
+        converted_->sample_rate = protocol::sampleRate;
         if (const int status = swr_convert_frame(converter_.get(), converted_.get(), decoded_.get()))
             return status;
         const auto* first = reinterpret_cast<const std::int16_t*>(converted_->data[0]);
         const auto count = std::size_t{2} * static_cast<std::size_t>(converted_->nb_samples);
-        if ((samples_->size() + count) * sizeof(Samples::value_type) > sizeLimit::decodedSound)
+        if ((samples_->size() + count) * sizeof(Samples::value_type) > protocol::mostBytes)
             return tooLong;
         samples_->insert(samples_->end(), first, first + count);
         return 0;
@@ -107,13 +111,10 @@ private:
 // Why the file can't be read; empty if it can.
 std::string failureOf(int status) {
     if (status == tooLong)
-        return "it decodes to more than the " + std::to_string(sizeLimit::decodedSound >> 20) + " MiB allowed";
+        return "it decodes to more than the " + std::to_string(protocol::mostBytes >> 20) + " MiB allowed";
     std::array<char, AV_ERROR_MAX_STRING_SIZE> reason{};
     return status < 0 ? av_make_error_string(reason.data(), reason.size(), status) : "";
 }
-
-// As "decode mp3", which is the longest.
-constexpr std::size_t longestRequest = 16;
 
 struct Request {
     std::string line;
@@ -123,7 +124,7 @@ struct Request {
 // The next request, a byte at a time, as the file comes with the first; nothing once the game has closed its end.
 std::optional<Request> receive() {
     Request request;
-    for (char byte = 0; request.line.size() < longestRequest;) {
+    for (char byte = 0; request.line.size() < protocol::longestRequest;) {
         std::array<char, CMSG_SPACE(sizeof(int))> control{};
         iovec part{&byte, 1};
         msghdr message{};
@@ -162,17 +163,20 @@ bool sendAll(const void* bytes, std::size_t size) {
 }
 
 bool answer(const Request& request) {
-    const bool decoding = request.line.starts_with("decode ");
-    const std::string format = request.line.substr(request.line.find(' ') + 1);
     std::string failure = "it is not a request";
     Samples samples;
-    if (request.file >= 0 && (decoding || request.line.starts_with("check ")) && (format == "mp3" || format == "m4a")) {
+    if (request.file >= 0 && request.line == protocol::decodeRequest) {
         // The libraries open it by name, and seek in it.
         const std::string name = "/proc/self/fd/" + std::to_string(request.file);
-        failure = failureOf(Reader(decoding ? &samples : nullptr).read(name.c_str(), format.c_str()));
+        failure = failureOf(Reader(&samples).read(name.c_str()));
+    }
+    if (!failure.empty()) { // a failure carries no samples, however many there were before it
+        const std::string line = std::string(protocol::errorWord) + failure;
+        const std::string head = line.substr(0, protocol::longestAnswer - 1) + "\n";
+        return sendAll(head.data(), head.size());
     }
     const std::size_t size = samples.size() * sizeof(Samples::value_type);
-    const std::string head = failure.empty() ? "ok " + std::to_string(size) + "\n" : "error " + failure + "\n";
+    const std::string head = std::string(protocol::okWord) + std::to_string(size) + "\n";
     return sendAll(head.data(), head.size()) && sendAll(samples.data(), size);
 }
 

@@ -4,6 +4,8 @@
 //   die        send it, and be killed
 //   exit       send it, and end
 //   hang PIPE  open the named pipe, which tells its reader that the request is here, and never answer
+//   stop       send it, and stop as SIGSTOP stops it
+//   hand FILE  send it, start a child that keeps the socket and never answers, write its id to the file, and end
 //   pid        answer with the process's id as the samples
 //   inherited  answer with a failure that lists what it has of the game's: descriptors, environment and SIGPIPE
 
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include <dirent.h>
@@ -87,6 +90,17 @@ int main() {
         }
         if (action == "die")
             kill(getpid(), SIGKILL);
+        if (action == "stop")
+            kill(getpid(), SIGSTOP);
+        if (action.starts_with("hand ")) {
+            const pid_t child = fork();
+            if (child == 0) {
+                pause();
+                return 0;
+            }
+            std::ofstream(action.substr(5)) << child;
+            return 0;
+        }
         if (action == "exit")
             return 0;
     }

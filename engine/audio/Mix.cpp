@@ -1,0 +1,187 @@
+#include "engine/audio/Mix.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace engine {
+
+Mix::EffectId Mix::play(const std::shared_ptr<Sound>& sound, bool loop, Clock::time_point now) {
+    const std::scoped_lock lock(mutex_);
+    if (sound->state == Sound::State::failed)
+        return 0;
+    auto* const free = std::ranges::find_if(channels_, [](const Channel& c) { return !c.sound; });
+    if (free == channels_.end())
+        return 0;
+    *free = {.sound = sound, .samples = sound->samples, .asked = now, .loops = loop, .effect = ++lastEffect_};
+    return lastEffect_;
+}
+
+void Mix::deliver(Sound& sound, Samples samples, Clock::time_point now) {
+    auto shared = samples.empty() ? nullptr : std::make_shared<const Samples>(std::move(samples));
+    const std::scoped_lock lock(mutex_);
+    sound.state = shared ? Sound::State::ready : Sound::State::failed;
+    sound.samples = shared;
+    for (Channel& channel : channels_) {
+        if (channel.sound.get() != &sound || channel.samples)
+            continue;
+        if (shared && now - channel.asked <= lateness)
+            channel.samples = shared;
+        else
+            channel = {};
+    }
+}
+
+void Mix::settle(Sound& sound, bool ready) {
+    const std::scoped_lock lock(mutex_);
+    sound.state = ready ? Sound::State::ready : Sound::State::failed;
+}
+
+bool Mix::hasFailed(const Sound& sound) const {
+    const std::scoped_lock lock(mutex_);
+    return sound.state == Sound::State::failed;
+}
+
+void Mix::release(const Sound& sound) {
+    const std::scoped_lock lock(mutex_);
+    for (Channel& channel : channels_)
+        if (channel.sound.get() == &sound)
+            channel.loops = false;
+}
+
+void Mix::setPaused(EffectId effect, bool paused) {
+    const std::scoped_lock lock(mutex_);
+    if (Channel* channel = channelOf(effect))
+        channel->paused = paused;
+}
+
+void Mix::stop(EffectId effect) {
+    Channel stopped; // its samples may be the last of their sound, to be freed outside the lock
+    const std::scoped_lock lock(mutex_);
+    if (Channel* channel = channelOf(effect))
+        std::swap(stopped, *channel);
+}
+
+void Mix::setAllPaused(bool paused) {
+    const std::scoped_lock lock(mutex_);
+    for (Channel& channel : channels_)
+        channel.paused = paused;
+}
+
+void Mix::stopAll() {
+    std::array<Channel, channelCount> stopped;
+    const std::scoped_lock lock(mutex_);
+    std::swap(stopped, channels_);
+}
+
+void Mix::setGains(int music, int effects) {
+    const std::scoped_lock lock(mutex_);
+    musicGain_ = music;
+    effectsGain_ = effects;
+}
+
+void Mix::setMusic(std::shared_ptr<Music> music, std::shared_ptr<Sound> check, bool loops) {
+    const std::scoped_lock lock(mutex_);
+    std::swap(music_, music);
+    std::swap(musicCheck_, check);
+    musicLoops_ = loops;
+    musicPlaying_ = music_ != nullptr;
+    musicPaused_ = false;
+    musicFromStart_ = false;
+}
+
+void Mix::dropMusic() {
+    std::shared_ptr<Music> dropped;
+    const std::scoped_lock lock(mutex_);
+    std::swap(dropped, music_);
+    musicCheck_ = nullptr;
+    musicPlaying_ = false;
+}
+
+void Mix::stopMusic() {
+    const std::scoped_lock lock(mutex_);
+    musicPlaying_ = false;
+}
+
+void Mix::rewindMusic() {
+    const std::scoped_lock lock(mutex_);
+    if (!music_)
+        return;
+    musicFromStart_ = true;
+    musicPlaying_ = true;
+    musicPaused_ = false;
+}
+
+void Mix::setMusicPaused(bool paused) {
+    const std::scoped_lock lock(mutex_);
+    musicPaused_ = paused;
+}
+
+bool Mix::musicLoaded() const {
+    const std::scoped_lock lock(mutex_);
+    return music_ != nullptr;
+}
+
+bool Mix::musicPlaying() const {
+    const std::scoped_lock lock(mutex_);
+    return musicPlaying_ && !musicPaused_;
+}
+
+// Under the lock.
+bool Mix::musicReady() const {
+    return music_ && musicPlaying_ && !musicPaused_ && (!musicCheck_ || musicCheck_->state == Sound::State::ready);
+}
+
+std::shared_ptr<Music> Mix::musicAhead(bool* fromStart, bool* loops) {
+    const std::scoped_lock lock(mutex_);
+    if (!musicReady())
+        return nullptr;
+    *fromStart = std::exchange(musicFromStart_, false);
+    *loops = musicLoops_;
+    return music_;
+}
+
+void Mix::fill(std::span<std::int16_t> out, Clock::time_point now) {
+    const std::scoped_lock lock(mutex_);
+    sums_.assign(out.size(), 0);
+    if (musicCheck_ && musicCheck_->state == Sound::State::failed) {
+        musicPlaying_ = false;
+        musicCheck_ = nullptr;
+        music_ = nullptr; // the mixing thread may free it, as it may also free what it fills ahead
+    }
+    if (musicReady() && !musicFromStart_) {
+        heard_.resize(out.size());
+        const std::size_t got = music_->take(heard_);
+        for (std::size_t i = 0; i < got; ++i)
+            sums_[i] += heard_[i] * musicGain_;
+        musicPlaying_ = got == out.size() || !music_->finished();
+    }
+    for (Channel& channel : channels_) {
+        if (channel.sound && !channel.samples && now - channel.asked > lateness)
+            channel = {}; // its moment has passed
+        for (std::size_t i = 0; channel.samples && !channel.paused && i < out.size();) {
+            const Samples& samples = *channel.samples;
+            const std::size_t count = std::min(out.size() - i, samples.size() - channel.next);
+            for (std::size_t j = 0; j < count; ++j)
+                sums_[i + j] += samples[channel.next + j] * effectsGain_;
+            i += count;
+            channel.next += count;
+            if (channel.next == samples.size()) {
+                channel.next = 0;
+                if (!channel.loops)
+                    channel = {};
+            }
+        }
+    }
+    constexpr int low = std::numeric_limits<std::int16_t>::min();
+    constexpr int high = std::numeric_limits<std::int16_t>::max();
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(sums_[i] / fullGain, low, high));
+}
+
+Mix::Channel* Mix::channelOf(EffectId effect) {
+    auto* const found = std::ranges::find(channels_, effect, &Channel::effect);
+    return effect == 0 || found == channels_.end() ? nullptr : &*found;
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/audio/Mix.h"
+
+#include <SDL_audio.h>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace engine {
+
+// The default sound device, through SDL, which mixes on a thread of its own. Opened and closed on the game thread, or
+// on the loader's.
+class SdlDevice {
+public:
+    // Without a device, it is closed, with a line for --verbose.
+    SdlDevice(std::thread::id gameThread, std::shared_ptr<Mix> mix);
+    SdlDevice(const SdlDevice&) = delete;
+    SdlDevice& operator=(const SdlDevice&) = delete;
+    ~SdlDevice();
+
+    bool isOpen() const { return id_ != 0; }
+
+private:
+    static void mix(void* data, Uint8* bytes, int length);
+    void forgetOtherThread() const;
+
+    std::thread::id gameThread_;
+    std::shared_ptr<Mix> mix_; // for as long as the device's thread may mix it
+    SDL_AudioDeviceID id_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,186 @@
+#include "engine/audio/Mix.h"
+
+#include <gmock/gmock.h>
+
+#include <numeric>
+
+namespace {
+
+using namespace engine;
+using namespace std::chrono_literals;
+using testing::Each;
+
+using Sound = Mix::Sound;
+
+// Music of `length` samples that count up from 1, which says what it was asked for.
+class CountingMusic final : public Music {
+public:
+    explicit CountingMusic(std::size_t length) : length_(length) {}
+
+    void fillAhead(std::size_t count, bool fromStart, bool loops) override {
+        fills.push_back(count);
+        if (fromStart)
+            next_ = 0, ready_.clear();
+        while (ready_.size() < count && (next_ < length_ || loops)) {
+            next_ %= length_;
+            ready_.push_back(static_cast<std::int16_t>(++next_));
+        }
+    }
+    std::size_t take(std::span<std::int16_t> out) override {
+        const std::size_t count = std::min(out.size(), ready_.size());
+        std::copy_n(ready_.begin(), count, out.begin());
+        ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(count));
+        return count;
+    }
+    bool finished() const override { return next_ == length_ && ready_.empty(); }
+
+    std::vector<std::size_t> fills;
+
+private:
+    std::size_t length_;
+    std::size_t next_ = 0;
+    std::vector<std::int16_t> ready_;
+};
+
+class MixTest : public testing::Test {
+protected:
+    // The next `count` samples, as the device's thread mixes them at `now`.
+    Samples next(std::size_t count, Mix::Clock::duration at = {}) {
+        Samples out(count);
+        bool fromStart = false;
+        bool loops = false;
+        if (const std::shared_ptr<Music> music = mix.musicAhead(&fromStart, &loops))
+            music->fillAhead(count, fromStart, loops);
+        mix.fill(out, start + at);
+        return out;
+    }
+
+    std::shared_ptr<Sound> decoded(Samples samples) {
+        auto sound = std::make_shared<Sound>();
+        mix.deliver(*sound, std::move(samples), start);
+        return sound;
+    }
+
+    Mix mix;
+    const Mix::Clock::time_point start = Mix::Clock::now();
+};
+
+// The game thread never waits for a sound: one that is asked for early plays from its start when it comes, if that is
+// soon enough for its moment.
+TEST_F(MixTest, ASoundAskedForBeforeItIsDecodedPlaysOnlyIfItComesInTime) {
+    struct Case {
+        const char* name;
+        Mix::Clock::duration decodedAfter;
+        Samples heard;
+    };
+    const std::vector<Case> cases{
+        {"at once", 0ms, {5, 6, 7, 0}},
+        {"at the last moment", Mix::lateness, {5, 6, 7, 0}},
+        {"late", Mix::lateness + 1ms, {0, 0, 0, 0}},
+    };
+    for (const auto& [name, decodedAfter, heard] : cases) {
+        auto sound = std::make_shared<Sound>();
+        EXPECT_NE(mix.play(sound, false, start), 0u) << name;
+        EXPECT_THAT(next(4, decodedAfter / 2), Each(0)) << name;
+        mix.deliver(*sound, {5, 6, 7}, start + decodedAfter);
+        EXPECT_EQ(next(4, decodedAfter), heard) << name;
+        EXPECT_THAT(next(4, decodedAfter), Each(0)) << name << ": once";
+    }
+}
+
+TEST_F(MixTest, WaitingSoundsHoldTheirChannelsOnlyUntilTheirMomentHasPassedAndCanBeStopped) {
+    auto waiting = std::make_shared<Sound>();
+    std::vector<Mix::EffectId> effects;
+    for (std::size_t i = 0; i < Mix::channelCount; ++i)
+        effects.push_back(mix.play(waiting, true, start));
+    EXPECT_EQ(mix.play(decoded({1}), false, start), 0u) << "every channel waits";
+    mix.stop(effects[0]);
+    mix.setPaused(effects[1], true);
+    const auto other = decoded({1});
+    EXPECT_NE(mix.play(other, true, start), 0u) << "in the stopped one's place";
+    mix.deliver(*waiting, {2, 2}, start + 10ms);
+    EXPECT_EQ(next(2, 10ms), Samples(2, 14 * 2 + 1)) << "the paused one waits for its resume";
+
+    mix.stopAll();
+    auto late = std::make_shared<Sound>();
+    for (std::size_t i = 0; i < Mix::channelCount; ++i)
+        mix.play(late, false, start);
+    next(2, Mix::lateness + 1ms);
+    EXPECT_NE(mix.play(other, false, start + Mix::lateness), 0u) << "their channels are free again";
+}
+
+TEST_F(MixTest, ASoundThatFailedToDecodeNeverPlays) {
+    auto sound = std::make_shared<Sound>();
+    const Mix::EffectId asked = mix.play(sound, false, start);
+    mix.deliver(*sound, {}, start);
+    EXPECT_THAT(next(2), Each(0));
+    EXPECT_EQ(mix.play(sound, false, start), 0u);
+    mix.stop(asked); // a stale id stops nothing
+}
+
+// Unloading lets a clip that plays go on to its end, as long as its samples are needed, and no longer loop.
+TEST_F(MixTest, AReleasedSoundPlaysToItsEnd) {
+    std::shared_ptr<Sound> sound = decoded({1, 2, 3, 4});
+    mix.play(sound, true, start);
+    EXPECT_EQ(next(6), Samples({1, 2, 3, 4, 1, 2}));
+    mix.release(*sound);
+    sound = nullptr;
+    EXPECT_EQ(next(4), Samples({3, 4, 0, 0}));
+    EXPECT_THAT(next(4), Each(0));
+}
+
+TEST_F(MixTest, GainsApplyToWhatAlreadyPlays) {
+    mix.play(decoded(Samples(8, 1000)), true, start);
+    auto music = std::make_shared<CountingMusic>(100);
+    mix.setMusic(music, nullptr, true);
+    EXPECT_EQ(next(2), Samples({1001, 1002}));
+    mix.setGains(Mix::fullGain / 2, Mix::fullGain / 4);
+    EXPECT_EQ(next(2), Samples({251, 252}));
+    mix.setGains(0, Mix::fullGain * 64);
+    EXPECT_EQ(next(1), Samples{32767}) << "clipped";
+}
+
+TEST_F(MixTest, MusicIsFilledAheadOutsideTheMixAndPlaysOnceItsCheckPasses) {
+    auto music = std::make_shared<CountingMusic>(5);
+    auto check = std::make_shared<Sound>();
+    mix.setMusic(music, check, false);
+    EXPECT_THAT(next(3), Each(0)) << "not checked yet";
+    EXPECT_TRUE(music->fills.empty());
+    EXPECT_TRUE(mix.musicPlaying());
+    mix.settle(*check, true);
+    EXPECT_EQ(next(3), Samples({1, 2, 3}));
+    EXPECT_EQ(music->fills, std::vector<std::size_t>{3});
+
+    Samples out(3); // music that was not filled ahead, as when it changed between the two steps, is not at its end
+    mix.fill(out, start);
+    EXPECT_THAT(out, Each(0));
+    EXPECT_TRUE(mix.musicPlaying());
+    EXPECT_EQ(next(3), Samples({4, 5, 0}));
+    EXPECT_FALSE(mix.musicPlaying()) << "it does not loop";
+    mix.rewindMusic();
+    EXPECT_TRUE(mix.musicPlaying());
+    EXPECT_EQ(next(2), Samples({1, 2}));
+    mix.setMusicPaused(true);
+    EXPECT_THAT(next(2), Each(0));
+    EXPECT_FALSE(mix.musicPlaying());
+    mix.setMusicPaused(false);
+    EXPECT_EQ(next(2), Samples({3, 4}));
+    mix.stopMusic();
+    EXPECT_THAT(next(2), Each(0));
+    EXPECT_TRUE(mix.musicLoaded());
+    mix.dropMusic();
+    EXPECT_FALSE(mix.musicLoaded());
+}
+
+TEST_F(MixTest, MusicWhoseCheckFailsIsDropped) {
+    auto music = std::make_shared<CountingMusic>(5);
+    auto check = std::make_shared<Sound>();
+    mix.setMusic(music, check, true);
+    mix.settle(*check, false);
+    EXPECT_THAT(next(3), Each(0));
+    EXPECT_FALSE(mix.musicLoaded());
+    EXPECT_FALSE(mix.musicPlaying());
+    EXPECT_EQ(music.use_count(), 1) << "the mix holds it no longer";
+}
+
+} // namespace
