@@ -29,8 +29,8 @@ std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product,
         return *exit;
     const Options& options = *std::get_if<Options>(&parsed);
     setVerbose(options.verbose);
-    auto quitSignals = std::make_unique<QuitSignals>(); // before SDL starts
     const std::string name = product.name;
+    auto quitSignals = std::make_unique<QuitSignals>(name.c_str()); // before SDL starts
     const std::optional<Path> assets = desktop::findOwn("assets", Path("share") / name);
     if (!assets)
         return Exit{1, name + ": the assets folder is missing; it belongs beside the program or in ../share/" + name};
@@ -104,7 +104,8 @@ void Device::awaitEvent(Clock::time_point deadline) {
 bool Device::runFrame(double elapsed) {
     for (SDL_Event event; SDL_PollEvent(&event);)
         handle(event);
-    if (QuitSignals::received() || windowLost()) // a window destroyed by another client is closed for good
+    const bool quitting = QuitSignals::received();
+    if (quitting || windowLost()) // a window destroyed by another client is closed for good
         engine_.director.end();
     engine_.advance(elapsed);
     const bool drew = !windowLost() && engine_.draw(window_->prepare(engine_.view.surface));
@@ -116,6 +117,8 @@ bool Device::runFrame(double elapsed) {
     engine_.textures.uploadPreloaded();
     setIconOnceDecoded();
     engine_.finishFrame();
+    if (quitting)
+        QuitSignals::honoured();
     return drew;
 }
 

@@ -118,6 +118,31 @@ TEST(ProgramTest, EndsCleanlyOnASignalAndOutlivesItsLog) {
     }
 }
 
+// The game thread may be stuck outside the game, in a graphics driver, and can't end the game then.
+TEST(QuitSignalsDeathTest, EndTheProcessAtOnceWhenTheFrameIsNotOverInTimeOrOnASecondSignal) {
+    const auto stuck = [](int signals) {
+        const engine::QuitSignals quit("velmora");
+        for (int i = 0; i < signals; ++i)
+            std::raise(SIGTERM);
+        for (;;)
+            pause();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(stuck(1), testing::ExitedWithCode(1), "^velmora: .* within 2 s of the signal to quit\n$");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EXIT(stuck(2), testing::ExitedWithCode(1), "^velmora: .* on a second signal to quit\n$");
+    EXPECT_EXIT(
+        {
+            const engine::QuitSignals quit("velmora");
+            std::raise(SIGINT);
+            engine::QuitSignals::honoured();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            std::exit(engine::QuitSignals::received() ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "^$")
+        << "a frame that ends in time leaves the end to the game";
+}
+
 TEST(ProgramTest, EndsCleanlyWhenAnotherClientDestroysItsWindow) {
     const Scratch dataHome;
     const pid_t game = startWithClosedLog(dataHome.path());
