@@ -20,8 +20,20 @@ namespace {
 // Empty if a file with this status may be read.
 std::string refusalOf(const struct stat& status, std::uintmax_t limit) {
     const auto size = static_cast<std::uintmax_t>(status.st_size);
-    if (S_ISREG(status.st_mode))
-        return size <= limit ? "" : "it is " + sizeText(size) + ", more than the " + sizeText(limit) + " allowed";
+    if (S_ISREG(status.st_mode) && size <= limit)
+        return "";
+    if (S_ISREG(status.st_mode)) {
+        // Rounded to the same figure, as "1.0 MiB" and "1 MiB" are, the two would say nothing.
+        const auto figure = [](std::uintmax_t bytes) {
+            const std::string text = sizeText(bytes);
+            return std::pair(std::strtod(text.c_str(), nullptr), text.substr(text.find(' ')));
+        };
+        const bool rounded = figure(size) != figure(limit);
+        const auto text = [&](std::uintmax_t bytes) {
+            return rounded ? sizeText(bytes) : std::to_string(bytes) + " bytes";
+        };
+        return "it is " + text(size) + ", more than the " + text(limit) + " allowed";
+    }
     if (S_ISDIR(status.st_mode))
         return "it is a folder, not a file";
     if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))

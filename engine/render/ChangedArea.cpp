@@ -37,14 +37,16 @@ PixelRect footprintOf(std::span<const Vertex> triangles, const Rect& clip, Size 
     if (!(low.x <= high.x && low.y <= high.y))
         return {};
     const Point scale{surface.width / canvas.width, surface.height / canvas.height};
-    const auto below = [](float points, float limit, float factor) {
-        return static_cast<int>(std::floor(std::max(points, limit) * factor)) - 1;
+    // On the surface first, as far beyond it the pixels are no int; and no number is at its start.
+    const auto onSurface = [](float pixels, float side) { return std::max(0.f, std::min(pixels, side)); };
+    const auto below = [&](float points, float limit, float factor, float side) {
+        return static_cast<int>(std::floor(onSurface(std::max(points, limit) * factor, side))) - 1;
     };
-    const auto above = [](float points, float limit, float factor) {
-        return static_cast<int>(std::ceil(std::min(points, limit) * factor)) + 1;
+    const auto above = [&](float points, float limit, float factor, float side) {
+        return static_cast<int>(std::ceil(onSurface(std::min(points, limit) * factor, side))) + 1;
     };
-    return {below(low.x, clip.x, scale.x), below(low.y, clip.y, scale.y), above(high.x, clip.right(), scale.x),
-            above(high.y, clip.top(), scale.y)};
+    return {below(low.x, clip.x, scale.x, surface.width), below(low.y, clip.y, scale.y, surface.height),
+            above(high.x, clip.right(), scale.x, surface.width), above(high.y, clip.top(), scale.y, surface.height)};
 }
 
 const std::vector<PixelRect>& ChangedArea::between(const Frame& before, const Frame& frame, Size surface) {

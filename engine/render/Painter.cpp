@@ -82,6 +82,16 @@ void Painter::fill(const Rect& rect, const Transform& transform, Color color) {
 }
 
 void Painter::polygon(Texture& texture, std::span<const Vertex> corners) {
+    if (corners.empty())
+        return;
+    Point low = corners.front().position;
+    Point high = low;
+    for (const Vertex& corner : corners) {
+        low = {std::min(low.x, corner.position.x), std::min(low.y, corner.position.y)};
+        high = {std::max(high.x, corner.position.x), std::max(high.y, corner.position.y)};
+    }
+    if (intersection({low.x, low.y, high.x - low.x, high.y - low.y}, clip_).empty())
+        return; // as a picture is
     fan(texture, true, false, corners.size(), [corners](std::size_t i) { return corners[i]; });
 }
 

@@ -90,6 +90,23 @@ TEST_F(FilesTest, SettingsThatAreNoFileOrTooLargeGetOneLineAndReadAsEmpty) {
     }
 }
 
+TEST_F(FilesTest, AFileRefusedBySizeIsToldInExactBytesWhereTheRoundedSizesWouldBeAlike) {
+    constexpr std::uintmax_t mebibyte = 1 << 20;
+    const std::vector<std::tuple<std::uintmax_t, std::uintmax_t, std::string>> cases{
+        {mebibyte, mebibyte + 1, "it is 1048577 bytes, more than the 1048576 bytes allowed"},
+        {64 * mebibyte, 64 * mebibyte + 4096, "it is 67112960 bytes, more than the 67108864 bytes allowed"},
+        {mebibyte, 3 * mebibyte / 2, "it is 1.5 MiB, more than the 1 MiB allowed"},
+        {mebibyte, 64 * mebibyte, "it is 64 MiB, more than the 1 MiB allowed"},
+    };
+    const Path large = scratch.path() / "large";
+    ASSERT_TRUE(replaceFile(large, ""));
+    for (const auto& [limit, size, said] : cases) {
+        std::filesystem::resize_file(large, size);
+        EXPECT_STREQ(InputFile(large, limit).refusal(), said.c_str());
+    }
+    EXPECT_STREQ(InputFile(large, 64 * mebibyte).refusal(), "");
+}
+
 TEST_F(FilesTest, AWriteGoesNotThroughALinkPlantedAtItsDraft) {
     const Path target = scratch.path() / "target";
     replaceFile(target, "precious");

@@ -139,4 +139,28 @@ TEST_F(FrameCacheTest, AFrameDrawnOverTheOneBeforeIsDrawnWhereAnythingMovedOrWho
     EXPECT_THAT(between(still, painter_.frame()), IsEmpty()) << "the backdrop changed";
 }
 
+// Geometry may lie anywhere, and far off the surface a pixel is no int.
+TEST_F(FrameCacheTest, WhatLiesFarOffTheSurfaceReachesNoFurtherThanItsEdgeAndAFanOffTheClipIsLeftOut) {
+    constexpr float far = 1e10f;
+    const auto at = [](Point position) { return Vertex{position, {}, {}}; };
+    const auto triangle = [&](Point a, Point b, Point c) { return std::array{at(a), at(b), at(c)}; };
+    const std::vector<std::tuple<std::array<Vertex, 3>, Rect, PixelRect>> cases{
+        {triangle({far, far}, {far, 2 * far}, {2 * far, far}), Rect::of(canvas), {767, 1023, 769, 1025}},
+        {triangle({-far, -far}, {-far, 0}, {0, -far}), Rect::of(canvas), {-1, -1, 1, 1}},
+        {triangle({100, 100}, {far, 100}, {100, -far}), Rect::of(canvas), {99, -1, 769, 101}},
+        {triangle({-far, -far}, {far, -far}, {0, far}), Rect{-far, -far, 2 * far, 2 * far}, {-1, -1, 769, 1025}},
+    };
+    for (const auto& [corners, clip, reach] : cases)
+        EXPECT_EQ(footprintOf(corners, clip, canvas, canvas), reach) << testing::PrintToString(reach);
+
+    painter_.begin(canvas);
+    for (const Point corner : {Point{-far, -far}, Point{far, 0}, Point{0, 1024}, Point{100, 100}}) {
+        const std::array corners{at(corner), at(corner + Point{50, 0}), at(corner + Point{50, 50}),
+                                 at(corner + Point{0, 50})};
+        painter_.fill(corners);
+    }
+    ASSERT_EQ(painter_.frame().batches.size(), 1);
+    EXPECT_EQ(painter_.frame().batches.front().vertexCount, 6) << "only the square on the canvas";
+}
+
 } // namespace
