@@ -13,6 +13,8 @@
 #include "engine/host/Device.h"
 #include "tests/support/Puzzle.h"
 
+#include <cmath>
+
 #include <dlfcn.h>
 #include <pthread.h>
 
@@ -168,10 +170,12 @@ private:
         return paced([end] { return Clock::now() < end; }).perFrame();
     }
 
-    // Has an event come then, as a player's would, to end a wait in which nothing is due. Gives the time.
+    // Has an event come just after then, as a player's would, to end a wait in which nothing is due. Gives the time.
     static Clock::time_point wakeAfter(double seconds) {
+        const auto end =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         SDL_AddTimer(
-            static_cast<Uint32>(std::lround(seconds * 1000)),
+            static_cast<Uint32>(std::ceil(seconds * 1000)) + 2,
             [](Uint32, void*) -> Uint32 {
                 SDL_Event event{};
                 event.type = SDL_USEREVENT;
@@ -179,7 +183,7 @@ private:
                 return 0;
             },
             nullptr);
-        return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        return end;
     }
 
     // Lets the game's time pass faster than the player's.
