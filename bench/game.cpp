@@ -160,7 +160,8 @@ private:
         const auto start = Clock::now();
         const Allocations before = Allocations::sinceStart();
         for (; going(); ++quietFrames_)
-            device_.runFrame();
+            if (!device_.runFrame())
+                std::exit(1); // a quit, which the quiet waits see
         quietAllocations_ = quietAllocations_ + (Allocations::sinceStart() - before);
         return {cpuMilliseconds() - cpuBefore, std::chrono::duration<double>(Clock::now() - start).count()};
     }
@@ -195,6 +196,8 @@ private:
     void timedFrame(double elapsed) {
         const auto start = Clock::now();
         device_.runFrame(elapsed);
+        if (engine::director().ended())
+            std::exit(1);
         const std::chrono::duration<double, std::milli> taken = Clock::now() - start;
         longestFrame_ = std::max(longestFrame_, taken.count());
     }

@@ -293,7 +293,7 @@ struct GlRenderer::Pipeline {
 
     void drawBatch(const Frame& frame, const Batch& batch, GLint firstVertex, const PixelRect& area, bool everywhere) {
         scissor(area, everywhere);
-        setEnabled(GL_BLEND, batch.blends);
+        setEnabled(GL_BLEND, batch.blends || !complete);
         use(batch.tinted ? tintedProgram() : plain);
         glBindTexture(GL_TEXTURE_2D, onDevice(*batch.texture).texture.name());
         // Pixel for pixel, filtering changes nothing, and costs a software renderer a third of the picture's time.
@@ -354,11 +354,18 @@ struct GlRenderer::Pipeline {
     }
 
     Program& tintedProgram() { return tinted ? *tinted : tinted.emplace(tintedShader); }
+    void completePrograms() {
+        tintedProgram();
+        complete = true;
+    }
 
     // The first picture needs only the plain program, and the tinted one is built after it is shown, or when a batch
     // first needs it.
     Program plain{""};
     std::optional<Program> tinted;
+    // Until then every batch blends, which changes no pixel of one that needn't: so a software driver builds one
+    // shader for the first picture, and not one for each way of blending.
+    bool complete = false;
     std::array<float, 4> projection{}; // from the canvas to where drawing is aimed
     GlObject vertices{glGenBuffers, glDeleteBuffers};
     Aim aimedAt;
@@ -386,7 +393,7 @@ void GlRenderer::upload(Texture& texture) {
 }
 
 void GlRenderer::completePrograms() {
-    pipeline_->tintedProgram();
+    pipeline_->completePrograms();
 }
 
 void GlRenderer::draw(const Frame& frame, Size surface, const Kept& kept, std::span<const PixelRect> only) {
