@@ -19,6 +19,7 @@ Engine::Engine(Host& host, Renderer& renderer, Audio& audio, Loader& loader, con
 
 Engine::~Engine() {
     finishFrame();
+    host.settings().finishWriting();
     Object::releaseFrameReferences();
     currentEngine = nullptr;
 }

@@ -47,8 +47,8 @@ public:
     bool draw(bool surfaceKeepsPicture = false);
     std::span<const PixelRect> changed() const { return changed_; }
 
-    // Once the frame's picture is on screen: writes the settings, if the frame asked for that. The engine's end does
-    // the same, so that nothing asked for is lost.
+    // Once the frame's picture is on screen: writes the settings, if the frame asked for that, in the background. The
+    // engine's end does the same, and waits for the write, so that nothing asked for is lost.
     void finishFrame();
 
     // How long the next frame can wait if nothing comes in from outside: not at all after a frame that drew, as the

@@ -33,3 +33,7 @@ void JavaHost::write(const std::string& key, const std::string& value) {
 void JavaHost::save() {
     java::call({preferences, "flush", "()V"});
 }
+
+void JavaHost::finishWriting() {
+    java::call({preferences, "finish", "()V"});
+}

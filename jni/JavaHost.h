@@ -16,6 +16,7 @@ private:
     std::optional<std::string> read(const std::string& key) override;
     void write(const std::string& key, const std::string& value) override;
     void save() override;
+    void finishWriting() override;
 
     std::optional<engine::Path> directory_;
 };

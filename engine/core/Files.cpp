@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -175,6 +176,63 @@ bool replaceFile(const Path& file, std::string_view bytes) {
     if (failure)
         logError("%s", failure->c_str());
     return !failure;
+}
+
+FileReplacer::~FileReplacer() {
+    {
+        const std::scoped_lock lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    if (writer_.joinable())
+        writer_.join();
+}
+
+void FileReplacer::replace(std::string bytes) {
+    std::unique_lock lock(mutex_);
+    waiting_ = std::move(bytes);
+    if (!writer_.joinable()) {
+        try {
+            writer_ = std::thread([this] { writeWhatWaits(); });
+        } catch (const std::system_error&) {
+            writeOne(lock); // without a thread of its own, the caller writes
+        }
+    }
+    changed_.notify_all();
+}
+
+void FileReplacer::finish() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !waiting_ && !writing_; });
+}
+
+bool FileReplacer::failed() {
+    const std::scoped_lock lock(mutex_);
+    return failed_;
+}
+
+void FileReplacer::writeWhatWaits() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return waiting_ || ending_; });
+        if (!waiting_)
+            return;
+        writeOne(lock);
+        changed_.notify_all();
+    }
+}
+
+void FileReplacer::writeOne(std::unique_lock<std::mutex>& lock) {
+    const std::string bytes = *std::exchange(waiting_, std::nullopt);
+    writing_ = true;
+    lock.unlock();
+    std::optional<std::string> failure = write_(file_, bytes);
+    if (failure && failure != lastFailure_)
+        logError("%s", failure->c_str());
+    lastFailure_ = std::move(failure);
+    lock.lock();
+    failed_ = lastFailure_.has_value();
+    writing_ = false;
 }
 
 std::vector<std::string> fileNames(const Path& folder, std::string_view extension) {

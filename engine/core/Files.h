@@ -1,10 +1,14 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -66,6 +70,41 @@ std::optional<std::string> replaceFileQuietly(const Path& file, std::string_view
 
 // The same, and a failure logs its line.
 bool replaceFile(const Path& file, std::string_view bytes);
+
+// Replaces one file, on a thread of its own, so that the thread that hands it the contents never waits for a disk.
+// Contents that come while a write is under way wait for it, and only the latest of them do. A failure gives its line,
+// but only once until it fails otherwise or a write has succeeded. Its end waits for the last write.
+class FileReplacer {
+public:
+    using Write = std::function<std::optional<std::string>(const Path& file, std::string_view bytes)>;
+
+    explicit FileReplacer(Path file, Write write = replaceFileQuietly)
+        : file_(std::move(file)), write_(std::move(write)) {}
+    FileReplacer(const FileReplacer&) = delete;
+    FileReplacer& operator=(const FileReplacer&) = delete;
+    ~FileReplacer();
+
+    void replace(std::string bytes);
+
+    // Waits until the latest contents are written, or have failed to be.
+    void finish();
+
+    // Whether the write that ended last failed, so that its contents are to be handed over again.
+    bool failed();
+
+private:
+    void writeWhatWaits();
+    void writeOne(std::unique_lock<std::mutex>& lock); // of what waits
+
+    const Path file_;
+    const Write write_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<std::string> waiting_;
+    bool writing_ = false, ending_ = false, failed_ = false;
+    std::optional<std::string> lastFailure_; // of the thread that writes
+    std::thread writer_;                     // from the first contents on
+};
 
 // The names of a folder's files that end in `extension`, sorted.
 std::vector<std::string> fileNames(const Path& folder, std::string_view extension);

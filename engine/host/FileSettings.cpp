@@ -1,7 +1,5 @@
 #include "engine/host/FileSettings.h"
 
-#include "engine/core/Log.h"
-
 #include <pugixml.hpp>
 
 #include <sstream>
@@ -18,7 +16,7 @@ FileSettings::Values FileSettings::parse(std::string_view xml) {
 }
 
 void FileSettings::save() {
-    if (!unsaved_ || !file_)
+    if (!replacer_ || (!unsaved_ && !replacer_->failed()))
         return;
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("settings");
@@ -29,11 +27,8 @@ void FileSettings::save() {
     }
     std::ostringstream text;
     document.save(text);
-    std::optional<std::string> failure = replaceFileQuietly(*file_, text.str());
-    unsaved_ = failure.has_value();
-    if (failure && failure != lastFailure_)
-        logError("%s", failure->c_str());
-    lastFailure_ = std::move(failure);
+    replacer_->replace(std::move(text).str());
+    unsaved_ = false;
 }
 
 std::optional<std::string> FileSettings::read(const std::string& key) {

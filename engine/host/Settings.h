@@ -21,11 +21,14 @@ public:
     // often the frame asked.
     void flush() { flushAsked_ = true; }
 
-    // Writes the store if a flush was asked for since the last time.
+    // Writes the store if a flush was asked for since the last time. The writing may go on in the background.
     void carryOutFlush() {
         if (std::exchange(flushAsked_, false))
             save();
     }
+
+    // Waits until what carryOutFlush() wrote is written.
+    virtual void finishWriting() {}
 
 protected:
     virtual std::optional<std::string> read(const std::string& key) = 0;

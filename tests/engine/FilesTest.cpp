@@ -5,6 +5,8 @@
 #include "tests/support/EngineTest.h"
 
 #include <csignal>
+#include <latch>
+#include <mutex>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -30,10 +32,11 @@ protected:
         setrlimit(RLIMIT_FSIZE, &before);
     }
 
-    // As the engine does after a frame.
+    // As the engine does after a frame, and at its end.
     static void flushNow(Settings& settings) {
         settings.flush();
         settings.carryOutFlush();
+        settings.finishWriting();
     }
 
     Path file = scratch.path() / "new folder" / "settings.xml";
@@ -70,6 +73,34 @@ TEST_F(FilesTest, AFlushIsWrittenOnceAfterItsFrameAndAtTheEngineEnd) {
     restart();
     EXPECT_EQ(host.store.saves, 2);
     EXPECT_TRUE(host.store.flushed.contains("three"));
+}
+
+// Under the thread sanitizer too. The first write is held up as a slow disk would hold it.
+TEST_F(FilesTest, AWriteOnItsOwnThreadKeepsNoCallerWaitingAndTakesTheLatestContents) {
+    std::latch writing(1);
+    std::latch diskReady(1);
+    std::mutex mutex;
+    Lines written;
+    {
+        FileReplacer replacer(file, [&](const Path& to, std::string_view bytes) -> std::optional<std::string> {
+            if (written.empty())
+                writing.count_down();
+            diskReady.wait();
+            const std::scoped_lock lock(mutex);
+            written.emplace_back(bytes);
+            return bytes == "full" ? std::optional<std::string>("No room for " + to.filename().string()) : std::nullopt;
+        });
+        replacer.replace("first");
+        writing.wait();
+        for (const char* contents : {"second", "third", "full"})
+            replacer.replace(contents);
+        diskReady.count_down();
+        replacer.finish();
+        EXPECT_TRUE(replacer.failed());
+        EXPECT_THAT(log.takeErrors(), ElementsAre("No room for settings.xml"));
+        replacer.replace("last");
+    }
+    EXPECT_THAT(written, ElementsAre("first", "full", "last")) << "the end waits for the last";
 }
 
 TEST_F(FilesTest, DamagedSettingsReadAsEmpty) {

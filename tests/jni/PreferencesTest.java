@@ -23,7 +23,7 @@ final class PreferencesTest extends Test {
     }
 
     public static void aDamagedFileReadsAsEmpty() throws Exception {
-        launch();
+        launchAndSave();
         String whole = Files.readString(FILE);
         for (String damaged : new String[] {"", "\0\0\0", "Scale_Ratio=1", whole.replace("</properties>", "<")}) {
             Files.writeString(FILE, damaged);
@@ -33,19 +33,20 @@ final class PreferencesTest extends Test {
     }
 
     public static void aFailedWriteKeepsTheOldFileAndLogsOneLine() throws Exception {
-        launch();
+        launchAndSave();
         String before = Files.readString(FILE);
         // Permissions would not stop root; a folder in the draft's place does.
         Files.createDirectories(Path.of(FILE + ".new" + ProcessHandle.current().pid(), "obstacle"));
         AndroidJNI.ScaleMyView("90");
         frame();
+        EnginePreferences.finish();
         expect(takeLog("Can't write .*").size(), 1);
         expect(Files.readString(FILE), before);
         expect(EnginePreferences.get("Scale_Ratio"), "0.92");
     }
 
     public static void aLinkPlantedAtTheDraftIsNotWrittenThrough() throws Exception {
-        launch();
+        launchAndSave();
         Path target = DIRECTORY.resolveSibling("target");
         Files.writeString(target, "precious");
         Files.createSymbolicLink(Path.of(FILE + ".new" + ProcessHandle.current().pid()), target);
@@ -57,7 +58,7 @@ final class PreferencesTest extends Test {
     }
 
     public static void aPipeOrAHugeFileGetsOneLineAndReadsAsEmpty() throws Exception {
-        launch();
+        launchAndSave();
         expect(new ProcessBuilder("mkfifo", FILE + ".pipe").start().waitFor(), 0);
         Files.move(Path.of(FILE + ".pipe"), FILE, StandardCopyOption.REPLACE_EXISTING);
         reopen();
@@ -71,6 +72,12 @@ final class PreferencesTest extends Test {
         reopen();
         expect(EnginePreferences.get("Scale_Ratio"), null);
         expectLog("Can't load .*", "Can't load " + FILE + ": it is 64 GiB, more than the 1 MiB allowed");
+    }
+
+    /** The launch's settings are written in the background. */
+    private static void launchAndSave() {
+        launch();
+        EnginePreferences.finish();
     }
 
     private static void reopen() {

@@ -24,11 +24,15 @@ public final class EnginePreferences {
     private static final Properties values = new Properties();
     private static Path file;
     private static boolean unsaved;
+    /** What waits to be written, the latest of what was flushed; and the thread that writes it, while it does. */
+    private static Properties waiting;
+    private static Thread writer;
 
     private EnginePreferences() {}
 
     /** Called by the library as it opens the surface. A missing or damaged file reads as empty. */
     static synchronized void open(String directory) {
+        finish();
         file = Path.of(directory, "preferences.xml");
         try (var in = new ByteArrayInputStream(readWhole(file))) {
             values.loadFromXML(in);
@@ -46,31 +50,81 @@ public final class EnginePreferences {
         unsaved |= !value.equals(values.setProperty(key, value));
     }
 
-    /** Replaces the file whole or not at all. A failure logs one line. Without a file nothing is saved. */
+    /**
+     * Has the file replaced whole or not at all, on a thread of its own, so that the caller never waits for a disk. A
+     * failure logs one line, and the next flush writes again. Without a file nothing is saved.
+     */
     public static synchronized void flush() {
         if (!unsaved || file == null)
             return;
-        Path draft = file.resolveSibling(file.getFileName() + ".new" + ProcessHandle.current().pid());
+        waiting = (Properties) values.clone();
+        unsaved = false;
+        if (writer == null) {
+            writer = new Thread(EnginePreferences::writeWhatWaits, "EnginePreferences");
+            writer.start();
+        }
+    }
+
+    /** Waits until what was flushed is written, or has failed to be. Called by the library as the game ends. */
+    static synchronized void finish() {
+        boolean interrupted = false;
+        while (writer != null) {
+            try {
+                EnginePreferences.class.wait();
+            } catch (InterruptedException interruption) {
+                interrupted = true;
+            }
+        }
+        if (interrupted)
+            Thread.currentThread().interrupt();
+    }
+
+    private static void writeWhatWaits() {
+        for (;;) {
+            Properties contents;
+            Path target;
+            synchronized (EnginePreferences.class) {
+                if (waiting == null) {
+                    writer = null;
+                    EnginePreferences.class.notifyAll();
+                    return;
+                }
+                contents = waiting;
+                waiting = null;
+                target = file;
+            }
+            if (!write(contents, target)) {
+                synchronized (EnginePreferences.class) {
+                    unsaved = true;
+                }
+            }
+        }
+    }
+
+    /** Logs one line if it fails. */
+    private static boolean write(Properties contents, Path target) {
+        Path draft = target.resolveSibling(target.getFileName() + ".new" + ProcessHandle.current().pid());
         boolean drafted = false;
         try {
-            Files.createDirectories(file.getParent());
+            Files.createDirectories(target.getParent());
             // What has the draft's name was left by a crash, or planted: it goes, so as not to write through a link.
             Files.deleteIfExists(draft);
             try (var out = FileChannel.open(draft, CREATE_NEW, WRITE, LinkOption.NOFOLLOW_LINKS)) {
                 drafted = true;
-                values.storeToXML(Channels.newOutputStream(out), null);
+                contents.storeToXML(Channels.newOutputStream(out), null);
                 out.force(true);
             }
-            Files.move(draft, file, StandardCopyOption.ATOMIC_MOVE);
+            Files.move(draft, target, StandardCopyOption.ATOMIC_MOVE);
             drafted = false;
-            try (var folder = FileChannel.open(file.getParent(), READ)) {
+            try (var folder = FileChannel.open(target.getParent(), READ)) {
                 folder.force(true); // so that the move lasts too
             }
-            unsaved = false;
+            return true;
         } catch (IOException failure) {
-            System.err.println("Can't write " + file + ": " + failure);
+            System.err.println("Can't write " + target + ": " + failure);
             if (drafted)
                 draft.toFile().delete();
+            return false;
         }
     }
 
