@@ -18,16 +18,15 @@ const engine::Product velmoraProduct{
 
 namespace {
 
-// The sounds are few and small enough to decode in the background while the splash waits, so no later frame has to.
-// They go first: their decoder is large, and is gone before the pictures need the memory. A praise clip waits for its
-// level. The pictures come with the screens, of which each has those preloaded that the screens one step from it show
-// (Screen.h).
+// The sounds are few and small enough to decode in the background while the splash waits, so no later frame has to;
+// the praise clips too, all in one run of their decoder, whose memory then comes while the game is small, and not at a
+// level's first tap, when it is near its peak. The pictures come with the screens, of which each has those preloaded
+// that the screens one step from it show (Screen.h).
 void preloadAssets() {
     engine::Engine& engine = engine::Engine::current();
     for (const char* extension : {".mp3", ".m4a"})
         for (const std::string& name : engine::fileNames(engine.assets, extension))
-            if (!isPraiseClip(name))
-                (name == backgroundMusic ? QelSound::applyPreloadMusic : QelSound::preloadEffect)(name.c_str());
+            (name == backgroundMusic ? QelSound::applyPreloadMusic : QelSound::preloadEffect)(name.c_str());
     engine.fonts.preload();
 }
 

@@ -17,9 +17,6 @@ using board::Car;
 
 namespace {
 
-// The praise clip that is decoded: the one of the level last tapped in.
-const char* praiseKept = nullptr;
-
 constexpr int boardZ = 1;
 constexpr int finishZ = 10;
 constexpr int overlayZ = 10001;
@@ -51,18 +48,6 @@ void LevelScene::addPicturesOf(const LevelData& data, Pictures& pictures) {
 // The level-complete screen follows only a win, which has them preloaded while it is celebrated.
 void LevelScene::addPicturesAhead(Pictures& pictures) {
     HelloWorld::addPictures(pictures);
-}
-
-// The praise clips are most of the sounds, and a level plays just its own, a second after it is won. So only that one
-// is decoded, from the level's first tap on: not as the level comes in, when it would keep the loader from the pictures
-// that the next screens may show.
-void LevelScene::keepPraise() {
-    if (std::exchange(praiseAsked, true))
-        return;
-    if (praiseKept && std::string_view(praiseKept) != data_.praiseClip)
-        QelSound::unloadEffect(praiseKept);
-    praiseKept = data_.praiseClip;
-    QelSound::preloadEffect(praiseKept);
 }
 
 bool LevelScene::buildscreen() {
@@ -170,7 +155,6 @@ void LevelScene::touchEnded(const engine::Touch& touch) {
 }
 
 void LevelScene::tap(Car car) {
-    keepPraise();
     setTouchEnabled(false);
     QelTimer::QelScheduleOnce(this, &LevelScene::settouch, board::tapLockTime);
     engine::logDebug("%s%f", tapLogPrefix[car], picture(car).fetchRotation());

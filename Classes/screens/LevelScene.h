@@ -26,7 +26,6 @@ public:
     bool isOn(board::Car car, board::Node node) const;
 
 private:
-    void keepPraise(); // once
     void addBoard();
     void trackpos(); // lays the roads
     void carpos();   // parks the cars
@@ -55,6 +54,5 @@ private:
     engine::Label* levelLabel = nullptr;
 
     std::optional<board::Car> touchedCar; // the car on which the current touch began
-    bool praiseAsked = false;
     engine::Point touchLocation;
 };

@@ -18,20 +18,25 @@ namespace {
 using Sound = Mix::Sound;
 
 // The calls of the game thread, which act on the mix at once and never wait: not for the device, which the loader
-// opens, nor for a sound, which is decoded on loaders of their own, started once the device is open. A sound that is
-// asked for before it is decoded plays if it comes soon enough to belong to its moment (Mix::lateness).
+// opens, nor for a sound, which is decoded on loaders of their own. A sound that is asked for before it is decoded
+// plays if it comes soon enough to belong to its moment (Mix::lateness).
 class MixerAudio final : public Audio {
 public:
     MixerAudio(Path assets, Loader& loader)
-        : device_(loader.ahead([game = std::this_thread::get_id(), mix = mix_, ours = ours_, theirs = theirs_] {
+        : device_(loader.ahead([game = std::this_thread::get_id(), mix = mix_, ours = ours_] {
               auto device = std::make_unique<SdlDevice>(game, mix);
-              if (device->isOpen()) {
+              if (device->isOpen())
                   ours->start();
-                  theirs->start();
-              }
               return device;
           })),
-          assets_(std::move(assets)) {}
+          assets_(std::move(assets)) {
+        // The AAC clips need the sound program, whose memory is a quarter of the game's. So they are all decoded in
+        // one run of it, from the moment the audio opens, which a host does before it has much else: the program has
+        // ended before the game comes near its peak.
+        for (const std::string& name : fileNames(assets_, ".m4a"))
+            preloadEffect(name);
+        theirs_->start();
+    }
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
     // The game is ending, and does not wait for a sound to be decoded.
@@ -117,7 +122,7 @@ public:
         const std::unique_ptr<SdlDevice>* device = device_.get();
         if (!device || !(*device)->isOpen())
             return;
-        for (const std::shared_ptr<Loader>& sounds : {ours_, theirs_}) {
+        for (const std::shared_ptr<Loader>& sounds : {theirs_, ours_}) {
             std::promise<void> done;
             sounds->ahead([&done] {
                 done.set_value();
@@ -142,7 +147,8 @@ private:
     }
 
     const std::shared_ptr<Mix> mix_ = std::make_shared<Mix>();
-    // The sounds that the game decodes itself, and those that the program does: none of the first waits for the second.
+    // The sounds that the game decodes itself, from when the device is open, and those that the program does, from the
+    // start: none of the first waits for the second.
     const std::shared_ptr<Loader> ours_ = std::make_shared<Loader>();
     const std::shared_ptr<Loader> theirs_ = std::make_shared<Loader>();
     Loader::Result<std::unique_ptr<SdlDevice>> device_;

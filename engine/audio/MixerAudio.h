@@ -12,8 +12,9 @@
 namespace engine {
 
 // Plays the sounds of an assets folder on the default device; in silence, if there is none. The loader opens the
-// device; the sounds are decoded on a thread of their own once it is open, and no call waits for either. The music is
-// streamed as it plays; the effects are played from their samples, on 16 channels.
+// device; the sounds are decoded on threads of their own, and no call waits for either. All the AAC clips of the folder
+// are decoded from the start, so a host opens this before its window. The music is streamed as it plays; the effects
+// are played from their samples, on 16 channels.
 std::unique_ptr<Audio> openAudio(const Path& assets, Loader& loader);
 
 // Waits until the device is open, or has failed to open, and then until every sound asked of `audio` so far is decoded,

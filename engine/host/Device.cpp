@@ -34,20 +34,27 @@ std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product,
     const std::optional<Path> assets = desktop::findOwn("assets", Path("share") / name);
     if (!assets)
         return Exit{1, name + ": the assets folder is missing; it belongs beside the program or in ../share/" + name};
-    auto window = std::make_unique<Window>(product, options.windowSize);
-    if (!window->failure().empty())
-        return Exit{1, name + ": " + window->failure()};
+    Parts parts;
+    parts.quitSignals = std::move(quitSignals);
+    parts.loader = std::make_unique<Loader>();
+    parts.icon = parts.loader->ahead([file = *assets / "icon.png"] { return loadPng(file); });
+    // Before the window: the audio begins at once to decode what its sound program must, which is then over before the
+    // graphics driver has taken its memory.
+    parts.audio = openAudio(*assets, *parts.loader);
+    parts.window = std::make_unique<Window>(product, options.windowSize);
+    if (!parts.window->failure().empty())
+        return Exit{1, name + ": " + parts.window->failure()};
     // Left to adapt this, the allocator would keep the memory of every picture that has gone to the renderer. Not
     // before the window, whose graphics driver makes many large allocations, each of which would be a system call.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-    return std::unique_ptr<Device>(new Device(std::move(quitSignals), std::move(window), host, *assets));
+    return std::unique_ptr<Device>(new Device(std::move(parts), host, *assets));
 }
 
-Device::Device(std::unique_ptr<QuitSignals> quitSignals, std::unique_ptr<Window> window, Host& host, const Path& assets)
-    : quitSignals_(std::move(quitSignals)), window_(std::move(window)),
-      icon_(loader_.ahead([file = assets / "icon.png"] { return loadPng(file); })), audio_(openAudio(assets, loader_)),
-      engine_(host, renderer_, *audio_, loader_, assets) {
-    loader_.setQuitCheck(&Device::quitRequested);
+Device::Device(Parts parts, Host& host, const Path& assets)
+    : quitSignals_(std::move(parts.quitSignals)), window_(std::move(parts.window)), loader_(std::move(parts.loader)),
+      icon_(std::move(parts.icon)), audio_(std::move(parts.audio)),
+      engine_(host, renderer_, *audio_, *loader_, assets) {
+    loader_->setQuitCheck(&Device::quitRequested);
     // A call that another thread posts, a Java call-back say, ends a wait in which nothing was due.
     setGameThreadWaker([] {
         SDL_Event event{};
@@ -111,7 +118,7 @@ bool Device::runFrame(double elapsed) {
     const bool drew = !windowLost() && engine_.draw(window_->prepare(engine_.view.surface));
     if (drew) {
         window_->present(engine_.changed());
-        loader_.start(); // not before, so that nothing competes with the first picture
+        loader_->start(); // not before, so that nothing competes with the first picture
         renderer_.completePrograms();
     }
     engine_.textures.uploadPreloaded();

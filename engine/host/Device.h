@@ -37,7 +37,15 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    Device(std::unique_ptr<QuitSignals> quitSignals, std::unique_ptr<Window> window, Host& host, const Path& assets);
+    struct Parts {
+        std::unique_ptr<QuitSignals> quitSignals;
+        std::unique_ptr<Loader> loader;
+        Loader::Result<Image> icon;
+        std::unique_ptr<Audio> audio;
+        std::unique_ptr<Window> window;
+    };
+
+    Device(Parts parts, Host& host, const Path& assets);
 
     static bool quitRequested();
     void handle(const SDL_Event& event);
@@ -51,7 +59,7 @@ private:
     std::unique_ptr<QuitSignals> quitSignals_;
     std::unique_ptr<Window> window_;
     GlRenderer renderer_;
-    Loader loader_;
+    std::unique_ptr<Loader> loader_;
     Loader::Result<Image> icon_; // the loader's first job, as the first picture doesn't need it
     std::unique_ptr<Audio> audio_;
     Engine engine_;

@@ -3,7 +3,13 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/Mixer.h"
 
+#include <SDL.h>
+
+#include <array>
 #include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,14 +95,43 @@ TEST_F(AudioTest, MusicIsHeardAsItDecodesAndLoopsSeamlessly) {
     EXPECT_EQ(wrong, 0u);
 }
 
-// Nothing waits for the device, which the loader opens once it starts; what was asked of the mix before is heard.
+// Nothing waits for the device, which the loader opens once it starts, nor opens it or decodes on the calling thread;
+// what was asked of the mix before is heard.
 TEST_F(AudioTest, ASoundAskedForBeforeTheDeviceIsOpenIsHeard) {
     useMixerDriver();
     const std::unique_ptr<Audio> early = openAudio(assetsFolder, loader);
     early->playMusic("BG.mp3", true);
+    EXPECT_NE(early->playEffect("car.mp3", true), 0u);
+    EXPECT_FALSE(setMixMeter(nullptr)) << "no device is open yet";
     loader.start();
     awaitDecoded(*early);
     EXPECT_TRUE(mixerSounds());
+}
+
+// The device's open may block, here on a pipe that SDL's disk driver writes to. The standard error stays the
+// process's own all the while, so that nothing another thread says meanwhile is lost.
+TEST_F(AudioTest, TheStandardErrorStaysWhileTheDeviceOpens) {
+    const Scratch scratch;
+    const Path pipe = scratch.path() / "device";
+    mkfifo(pipe.c_str(), 0600);
+    useMixerDriver();
+    SDL_setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+    const auto standardError = [] { return std::filesystem::read_symlink("/proc/self/fd/2"); };
+    const Path before = standardError();
+    audio = openAudio(assetsFolder, loader);
+    loader.start();
+    const int device = ::open(pipe.c_str(), O_RDONLY | O_CLOEXEC); // once the device opens its end
+    EXPECT_EQ(standardError(), before);
+    std::future<void> drained = std::async(std::launch::async, [device] {
+        std::array<char, 4096> bytes{};
+        while (read(device, bytes.data(), bytes.size()) > 0) {
+        }
+        close(device);
+    });
+    awaitDecoded(*audio);
+    audio = nullptr; // which closes the device, and so ends the drain
+    drained.get();
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
 TEST_F(AudioTest, WithoutADeviceThereIsSilence) {

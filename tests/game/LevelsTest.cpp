@@ -9,7 +9,6 @@ namespace {
 using board::Car;
 using engine::Point;
 using testing::ElementsAre;
-using testing::IsEmpty;
 using enum board::Node;
 
 struct Facts {
@@ -158,7 +157,10 @@ Lines praiseDecoded(const std::set<std::string>& decoded) {
 
 TEST_F(WholeGame, LeadsFromTheSplashThroughAllTwentyLevels) {
     launch();
-    EXPECT_THAT(praiseDecoded(audio.decoded), IsEmpty());
+    std::set<std::string> praise;
+    for (const Facts& facts : allLevels)
+        praise.insert(facts.praise + ".m4a");
+    EXPECT_THAT(praiseDecoded(audio.decoded), testing::ElementsAreArray(praise)) << "all, while the splash waits";
     tapPicture("play_portrait.png");
     pass(1);
     tapPicture("mainplay.png");
@@ -168,7 +170,6 @@ TEST_F(WholeGame, LeadsFromTheSplashThroughAllTwentyLevels) {
         EXPECT_EQ(reply, facts.level);
         EXPECT_EQ(first<engine::Label>()->text(), std::to_string(facts.level));
         solve();
-        EXPECT_THAT(praiseDecoded(audio.decoded), ElementsAre(facts.praise + ".m4a"));
         pass(4);
         EXPECT_THAT(takeHeard(), ElementsAre("Button.mp3", "car.mp3", "Level Complete.mp3", facts.praise + ".m4a"));
         ASSERT_TRUE(isOn<levelcomplated>());
