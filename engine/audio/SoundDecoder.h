@@ -14,9 +14,10 @@ namespace engine {
 class DecoderProcess;
 
 // What a read may take: this, and as much again for each MiB of its file. The program starts in some 40 ms and decodes
-// a clip in a few, but the first read waits for its start, which on a busy machine can take a second or more.
+// a clip in a few, but the first read waits for its start, which on a machine that is busy starting other programs
+// too, or under the sanitizers, has taken more than 5 s.
 struct DecoderDeadline {
-    std::chrono::milliseconds base{5000};
+    std::chrono::milliseconds base{10000};
     std::chrono::milliseconds perMebibyte{10000};
 };
 
