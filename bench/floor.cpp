@@ -15,7 +15,7 @@
 
 namespace {
 
-void uploadPicture(const char* file) {
+void uploadPicture(const char* file, int windowWidth, int windowHeight) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png_image_begin_read_from_file(&png, file);
@@ -24,9 +24,13 @@ void uploadPicture(const char* file) {
     png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(png.width), static_cast<GLsizei>(png.height), 0,
                  GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // Unfiltered, as the game draws its backdrops.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // As the game draws its backdrops: unfiltered where each pixel is one of the picture's, as filtering changes
+    // nothing there, and filtered in a window of another size.
+    const bool pixelForPixel =
+        png.width == static_cast<png_uint_32>(windowWidth) && png.height == static_cast<png_uint_32>(windowHeight);
+    const GLint filter = pixelForPixel ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
@@ -72,7 +76,7 @@ int main(int argc, char** argv) {
     SDL_Window* window = SDL_CreateWindow("Floor", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!window || !SDL_GL_CreateContext(window))
         return 1;
-    uploadPicture(argv[1]);
+    uploadPicture(argv[1], width, height);
     setUpDrawing();
     drawFrame(window);
     if (std::string_view(argv[3]) == "start") {
