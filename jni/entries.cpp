@@ -37,7 +37,7 @@ std::atomic<std::thread::id> owner;
 // into the game through them.
 bool busy = false;
 
-// Each of the game's sides, in pixels, as a surface can have it.
+// The most pixels that a side of the drawing surface may have.
 constexpr jint largestSide = 16384;
 
 constexpr const char* illegalState = "java/lang/IllegalStateException";
