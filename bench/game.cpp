@@ -66,6 +66,7 @@ public:
             playLevel(number);
         report("levels", checkscreen - 1);
         report("longest", longestFrame_);
+        std::printf("longest-in %s\n", longestIn_.data());
 
         tap({384, 412});
         setPhase("title");
@@ -199,7 +200,10 @@ private:
         if (engine::director().ended())
             std::exit(1);
         const std::chrono::duration<double, std::milli> taken = Clock::now() - start;
-        longestFrame_ = std::max(longestFrame_, taken.count());
+        if (taken.count() > longestFrame_) {
+            longestFrame_ = taken.count();
+            pthread_getname_np(pthread_self(), longestIn_.data(), longestIn_.size());
+        }
     }
 
     // Taps are given in the canvas's points.
@@ -208,6 +212,7 @@ private:
     engine::Device& device_;
     engine::Size window_;
     double longestFrame_ = 0;
+    std::array<char, 16> longestIn_{}; // the phase
     Allocations quietAllocations_;
     int quietFrames_ = 0;
 };
