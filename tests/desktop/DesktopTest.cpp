@@ -352,7 +352,7 @@ TEST_F(DeviceTest, AStillScreenWaitsForInputButASignalEndsItsWaitSoon) {
 }
 
 // A Java call-back, say, which comes on a thread of its own.
-TEST_F(DeviceTest, ACallPostedFromAnotherThreadEndsTheWaitOfAStillScreen) {
+TEST_F(DeviceTest, ACallPostedFromOutsideTheLoopEndsTheWaitOfAStillScreen) {
     settleOnTheSplash(*device);
     bool ran = false;
     EXPECT_TRUE(interruptsTheWait(*device, [&ran] { engine::postToGameThread("test", [&ran] { ran = true; }); }));
