@@ -1,5 +1,6 @@
 #include "tests/support/OwnDisplay.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -8,21 +9,34 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-pid_t start(std::vector<std::string> arguments, posix_spawn_file_actions_t* actions = nullptr) {
+// A program that ends with the test, however the test ends, and keeps out of its output, which the test runner reads
+// to its end. The descriptor `keep` stays open in it.
+pid_t start(std::vector<std::string> arguments, int keep = -1) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    pid_t process = 0;
-    return posix_spawnp(&process, argv[0], actions, nullptr, argv.data(), environ) == 0 ? process : 0;
+    const pid_t process = fork();
+    if (process != 0)
+        return std::max(process, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int nowhere = open("/dev/null", O_RDWR);
+    for (const int output : {STDOUT_FILENO, STDERR_FILENO})
+        dup2(nowhere, output);
+    for (int descriptor = STDERR_FILENO + 1; descriptor < 1024; ++descriptor)
+        if (descriptor != keep)
+            close(descriptor);
+    execvp(argv[0], argv.data());
+    _exit(127);
 }
 
 void end(pid_t process) {
@@ -80,13 +94,9 @@ OwnDisplay::OwnDisplay(bool withWindowManager) {
         return;
     }
     // The server writes the number of its display, once it takes connections, to the descriptor that it is given.
-    posix_spawn_file_actions_t actions{};
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
     server_ = start(
         {"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1280x1100x24", "-nolisten", "tcp", "-noreset"},
-        &actions);
-    posix_spawn_file_actions_destroy(&actions);
+        pipe[1]);
     close(pipe[1]);
     std::string number;
     pollfd readable{pipe[0], POLLIN, 0};
