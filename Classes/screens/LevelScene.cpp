@@ -42,11 +42,15 @@ void LevelScene::addPicturesOf(const LevelData& data, Pictures& pictures) {
     for (const TrackPiece& piece : data.trackPieces)
         pictures.emplace_back(piece.image);
     SettingButton::addPictures(pictures);
+}
+
+void LevelScene::addWinPictures(Pictures& pictures) {
     addParticlePictures(pictures, {finishParticles});
 }
 
 // The level-complete screen follows only a win, which has them preloaded while it is celebrated.
 void LevelScene::addPicturesAhead(Pictures& pictures) {
+    addWinPictures(pictures);
     HelloWorld::addPictures(pictures);
 }
 
@@ -239,8 +243,7 @@ void LevelScene::checkcar(float /*elapsed*/) {
     QelTimer::QelScheduleOnce(this, &LevelScene::timertital, board::praiseDelay);
     checkscreen = data_.nextLevel;
 
-    // Now the level-complete screen is sure to follow, and a quick player leaves it at once for the next level.
-    levelcomplated::keepPictures();
+    levelcomplated::keepPicturesForTheWin();
 }
 
 void LevelScene::timertital(float /*elapsed*/) {

@@ -12,8 +12,10 @@ public:
 
     bool buildscreen();
 
-    // It leads to the level-complete screen, or home.
+    // What a level shows as it opens, which is all that the screens before it preload; what it shows only at its win,
+    // which it has seconds to preload itself. It leads to the level-complete screen, or home.
     static void addPicturesOf(const LevelData& data, Pictures& pictures);
+    static void addWinPictures(Pictures& pictures);
     static void addPicturesAhead(Pictures& pictures);
 
     bool touchBegan(const engine::Touch& touch) override;

@@ -38,6 +38,11 @@ bool nextLevelExists() {
     return checkscreen >= 2 && checkscreen <= lastLevel;
 }
 
+void addPicturesOfNextLevel(Pictures& pictures) {
+    if (nextLevelExists())
+        addPicturesOfLevel(checkscreen, pictures);
+}
+
 } // namespace
 
 void levelcomplated::addPictures(Pictures& pictures) {
@@ -47,9 +52,15 @@ void levelcomplated::addPictures(Pictures& pictures) {
 }
 
 void levelcomplated::addPicturesAhead(Pictures& pictures) {
-    if (nextLevelExists())
-        addPicturesOfLevel(checkscreen, pictures);
+    addPicturesOfNextLevel(pictures);
     HelloWorld::addPictures(pictures);
+}
+
+void levelcomplated::keepPicturesForTheWin() {
+    Pictures pictures;
+    addPictures(pictures);
+    addPicturesOfNextLevel(pictures);
+    engine::textures().keepOnly(pictures);
 }
 
 bool levelcomplated::buildscreen() {

@@ -1,4 +1,5 @@
 #include "Classes/screens/HelloWorld.h"
+#include "Classes/screens/LevelScene.h"
 #include "Classes/screens/SplashActivity.h"
 #include "Classes/screens/help.h"
 #include "Classes/screens/levelcomplated.h"
@@ -29,6 +30,7 @@ protected:
         return rest;
     }
 
+    // As it opens: what the screens before it preload.
     static AddPictures level(int number) {
         return [number](Pictures& pictures) { addPicturesOfLevel(number, pictures); };
     }
@@ -45,12 +47,15 @@ protected:
 // The quickest player through every way between the screens, who leaves each only once its preloads are done. The
 // splash leads to the title, but waits long enough for what the title leads to as well: level 1 and help. Every other
 // screen leads back to the title, a level also to the level-complete screen, whose pictures wait for the win that
-// makes it sure to follow, and that to the next level.
+// makes it sure to follow, and that to the next level. A level is preloaded as it opens, and preloads what it shows
+// at its win itself. While the win is celebrated the title is let go: the level-complete screen has it preloaded once
+// it runs, when the won level's pictures are gone.
 TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPreloadsThatInTime) {
     const AddPictures splash = SplashActivity::addPictures;
     const AddPictures title = HelloWorld::addPictures;
     const AddPictures helpScreen = help::addPictures;
     const AddPictures complete = levelcomplated::addPictures;
+    const AddPictures winning = LevelScene::addWinPictures;
     const auto tapping = [this](const char* picture, double wait) {
         return [this, picture, wait] {
             pass(wait);
@@ -86,18 +91,18 @@ TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPrelo
         {"on help", tapping("mainHelp.png", 1.1), {helpScreen, title}},
         {"back on the title", tapping("shareback.png", 0.6), {title, level(1), helpScreen}},
         {"sound switched off", tapping("mainsoundon.png", 1.1), {title, level(1), helpScreen}},
-        {"in level 1", tapping("mainplay.png", 0), {level(1), title}},
-        {"level 1 won", win, {complete, level(2), title}},
+        {"in level 1", tapping("mainplay.png", 0), {level(1), winning, title}},
+        {"level 1 won", win, {complete, level(2)}},
         {"level 1 complete", completing, {complete, level(2), title}},
-        {"in level 2", tapNext, {level(2), title}},
-        {"in level 19", [this] { present(sceneOfLevel(lastLevel - 1)); }, {level(lastLevel - 1), title}, true},
-        {"level 19 won", win, {complete, level(lastLevel), title}},
+        {"in level 2", tapNext, {level(2), winning, title}},
+        {"in level 19", [this] { present(sceneOfLevel(lastLevel - 1)); }, {level(lastLevel - 1), winning, title}, true},
+        {"level 19 won", win, {complete, level(lastLevel)}},
         {"level 19 complete", completing, {complete, level(lastLevel), title}},
-        {"in the last level", tapNext, {level(lastLevel), title}},
-        {"the last level won", win, {complete, title}},
+        {"in the last level", tapNext, {level(lastLevel), winning, title}},
+        {"the last level won", win, {complete}},
         {"the last level complete", completing, {complete, title}},
         {"home", tapping("Setting_home.png", 0.3), {title, level(1), helpScreen}},
-        {"in level 1 again", tapping("mainplay.png", 1.1), {level(1), title}},
+        {"in level 1 again", tapping("mainplay.png", 1.1), {level(1), winning, title}},
         {"on the title by the back key", backKey, {title, level(1), helpScreen}},
     };
 
