@@ -18,15 +18,13 @@ const engine::Product velmoraProduct{
 
 namespace {
 
-// The sounds are few and small enough to decode in the background while the splash waits, so no later frame has to;
-// the praise clips too, all in one run of their decoder, whose memory then comes while the game is small, and not at a
-// level's first tap, when it is near its peak. The pictures come with the screens, of which each has those preloaded
-// that the screens one step from it show (Screen.h).
+// The sounds are few and small enough to decode in the background while the splash waits, so no later frame has to.
+// The AAC clips are decoded from the start too, but wait on disk until the screen that plays one holds it. The pictures
+// come with the screens, of which each has those preloaded that the screens one step from it show (Screen.h).
 void preloadAssets() {
     engine::Engine& engine = engine::Engine::current();
-    for (const char* extension : {".mp3", ".m4a"})
-        for (const std::string& name : engine::fileNames(engine.assets, extension))
-            (name == backgroundMusic ? QelSound::applyPreloadMusic : QelSound::preloadEffect)(name.c_str());
+    for (const std::string& name : engine::fileNames(engine.assets, ".mp3"))
+        (name == backgroundMusic ? QelSound::applyPreloadMusic : QelSound::preloadEffect)(name.c_str());
     engine.fonts.preload();
 }
 

@@ -22,7 +22,7 @@
 #include "Classes/levels/velmora.h"
 #include "Classes/shell/LevelNumbers.h"
 
-#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -30,7 +30,6 @@ template <class... Levels>
 struct InOrder {
     static constexpr std::array scenes{&Levels::scene...};
     static constexpr std::array pictures{&Levels::addPictures...};
-    static constexpr std::array praise{std::string_view(Levels::data.praiseClip)...};
 };
 
 using Levels = InOrder<velmora, phasetwo, phasethree, phasefour, Phasefive, phasesix, phaseseven, phaseeight, phasenine,
@@ -50,8 +49,4 @@ engine::Scene* sceneOfLevel(int number) {
 
 void addPicturesOfLevel(int number, Pictures& pictures) {
     Levels::pictures[indexOf(number)](pictures);
-}
-
-bool isPraiseClip(std::string_view file) {
-    return std::ranges::find(Levels::praise, file) != Levels::praise.end();
 }

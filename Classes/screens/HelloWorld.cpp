@@ -16,6 +16,7 @@ namespace {
 
 constexpr Localised<const char*> titlePicture{"maintitle.png", "Spanish.png", "Russian.png", "Japanese.png"};
 constexpr float shareIconScale = 0.6f;
+constexpr const char* shareSound = "touch-sound.m4a";
 
 // Of the display language when the title was last built, which it will most likely be at the next: only a screen
 // that is being built asks for the language.
@@ -73,6 +74,7 @@ bool HelloWorld::buildscreen() {
     rightTreeParticles = addParticles(this, "RightSideTree.plist", {600, 1000});
     leftTreeParticles = addParticles(this, "LeftSideTree.plist", {100, 1000});
     shareIcon = addPicture(this, "Share.png", {100, 300}, {shareIconScale, shareIconScale});
+    shareSoundHold.emplace(shareSound);
 
     playJingle();
     QelTimer::QelSchedule(this, &HelloWorld::timertital, 2, QelTimer::forever, 3);
@@ -153,7 +155,7 @@ void HelloWorld::share() {
     timeline().run(QelDelayTime::applyDelayTime(0.5f)); // while it runs, the icon takes no further touch
     shareIcon->applyAction(QelSequence::applySequence(QelScaleTo::applyScale(0.1f, 0.7f),
                                                       QelScaleTo::applyScale(0.1f, shareIconScale), nullptr));
-    QelSound::playEffect("touch-sound.m4a");
+    QelSound::playEffect(shareSound);
 
     // The picture is of this layer alone, so a squeeze of the scene does not show in it. It is offered only once it
     // is saved: a failed save would offer an older picture as if it were this one.

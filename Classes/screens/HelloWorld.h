@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/screens/Screen.h"
+#include "Classes/toolkit/QelSound.h"
 
 // The title menu: play, help, the sound switch and the share icon.
 class HelloWorld final : public Screen<HelloWorld> {
@@ -38,4 +39,5 @@ private:
 
     int titleTouched = 0;   // 1 for good once a touch has begun on the title picture
     int titleSoundLock = 0; // 1 while a touch may not replay the jingle
+    std::optional<QelEffectHold> shareSoundHold;
 };

@@ -62,6 +62,7 @@ bool LevelScene::buildscreen() {
     setBackKeyEnabled(true);
     setTouchEnabled(true);
     reply = data_.levelNumber;
+    praiseHold.emplace(data_.praiseClip);
     add(SettingButton::create(), overlayZ);
 
     addBoard();

@@ -2,6 +2,7 @@
 
 #include "Classes/level/LevelData.h"
 #include "Classes/screens/Screen.h"
+#include "Classes/toolkit/QelSound.h"
 
 // All that a level does. The state of the puzzle is the state of its pictures: a car is on the node where its picture
 // stands, may drive the way that its picture faces, and the empty node is where the hidden marker lies.
@@ -46,6 +47,7 @@ private:
     void navigate(float elapsed);   // leaves for the level-complete screen
 
     const LevelData& data_;
+    std::optional<QelEffectHold> praiseHold; // from the level's building to its end, so that it is ready at the win
 
     QelImage* bgSprite = nullptr;
     FixedList<QelImage*, maxRoads> trackSprites;

@@ -6,6 +6,3 @@
 // screens themselves, so this is all that the other screens know of them.
 engine::Scene* sceneOfLevel(int number);
 void addPicturesOfLevel(int number, Pictures& pictures);
-
-// Whether a level praises its win with this sound file.
-bool isPraiseClip(std::string_view file);

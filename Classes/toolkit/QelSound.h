@@ -2,6 +2,9 @@
 
 #include "engine/Engine.h"
 
+#include <memory>
+#include <string>
+
 // Music and effects. It knows nothing of muting: the game mutes by setting the volumes.
 struct QelSound {
     static void applyPreloadMusic(const char* file) { engine::audio().preloadMusic(file); }
@@ -27,4 +30,24 @@ struct QelSound {
     static void stopAllEffects() { engine::audio().stopAllEffects(); }
     static void preloadEffect(const char* file) { engine::audio().preloadEffect(file); }
     static void unloadEffect(const char* file) { engine::audio().unloadEffect(file); }
+};
+
+// Keeps an effect's samples in memory for as long as it lives, so that the effect plays at its moment. Holds of the
+// same file share them, and the last to go lets them go; what plays them then plays to its end.
+class QelEffectHold {
+public:
+    explicit QelEffectHold(const char* file);
+
+private:
+    struct Held {
+        Held(engine::Audio& audio, std::string file);
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        ~Held() { audio.unloadEffect(file); }
+
+        engine::Audio& audio; // which outlives the engine, and so each scene
+        std::string file;
+    };
+
+    std::shared_ptr<Held> held_;
 };

@@ -18,7 +18,7 @@ Mix::EffectId Mix::play(const std::shared_ptr<Sound>& sound, bool loop, Clock::t
 }
 
 void Mix::deliver(Sound& sound, Samples samples, Clock::time_point now) {
-    auto shared = samples.empty() ? nullptr : std::make_shared<const Samples>(std::move(samples));
+    std::shared_ptr<const Samples> shared = samples.empty() ? nullptr : share(std::move(samples));
     const std::scoped_lock lock(mutex_);
     sound.state = shared ? Sound::State::ready : Sound::State::failed;
     sound.samples = shared;
@@ -177,6 +177,15 @@ void Mix::fill(std::span<std::int16_t> out, Clock::time_point now) {
     constexpr int high = std::numeric_limits<std::int16_t>::max();
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<std::int16_t>(std::clamp(sums_[i] / fullGain, low, high));
+}
+
+std::shared_ptr<const Samples> Mix::share(Samples samples) {
+    const std::size_t bytes = samples.size() * sizeof(Samples::value_type);
+    *held_ += bytes;
+    return {new Samples(std::move(samples)), [held = held_, bytes](const Samples* gone) {
+                *held -= bytes;
+                delete gone;
+            }};
 }
 
 Mix::Channel* Mix::channelOf(EffectId effect) {

@@ -3,6 +3,7 @@
 #include "engine/audio/Samples.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -64,6 +65,8 @@ public:
     void setAllPaused(bool paused);
     void stopAll();
     void setGains(int music, int effects);
+    // The bytes of all the samples that have been delivered and are still held, by a sound or a channel.
+    std::size_t heldBytes() const { return *held_; }
 
     // Music that is set plays once it is checked and found whole; one found damaged is dropped.
     void setMusic(std::shared_ptr<Music> music, std::shared_ptr<Sound> check, bool loops);
@@ -91,6 +94,7 @@ private:
     };
 
     Channel* channelOf(EffectId effect);
+    std::shared_ptr<const Samples> share(Samples samples);
     bool musicReady() const;
 
     mutable std::mutex mutex_;
@@ -100,6 +104,7 @@ private:
     std::shared_ptr<Sound> musicCheck_;
     bool musicPlaying_ = false, musicPaused_ = false, musicLoops_ = false, musicFromStart_ = false;
     int musicGain_ = fullGain, effectsGain_ = fullGain;
+    std::shared_ptr<std::atomic<std::size_t>> held_ = std::make_shared<std::atomic<std::size_t>>(0);
     std::vector<int> sums_;           // the mixing thread's own
     std::vector<std::int16_t> heard_; // the same
 };

@@ -1,5 +1,6 @@
 #include "engine/audio/MixerAudio.h"
 
+#include "engine/audio/ClipStore.h"
 #include "engine/audio/Mix.h"
 #include "engine/audio/Mp3.h"
 #include "engine/audio/MusicStream.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <future>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -22,19 +25,40 @@ using Sound = Mix::Sound;
 // plays if it comes soon enough to belong to its moment (Mix::lateness).
 class MixerAudio final : public Audio {
 public:
-    MixerAudio(Path assets, Loader& loader)
+    MixerAudio(Path assets, Loader& loader, Path storeFolder)
         : device_(loader.ahead([game = std::this_thread::get_id(), mix = mix_, ours = ours_] {
               auto device = std::make_unique<SdlDevice>(game, mix);
               if (device->isOpen())
                   ours->start();
               return device;
           })),
-          assets_(std::move(assets)) {
+          assets_(std::move(assets)), store_(std::make_shared<ClipStore>(std::move(storeFolder))) {
         // The AAC clips need the sound program, whose memory is a quarter of the game's. So they are all decoded in
         // one run of it, from the moment the audio opens, which a host does before it has much else: the program has
-        // ended before the game comes near its peak.
-        for (const std::string& name : fileNames(assets_, ".m4a"))
-            preloadEffect(name);
+        // ended before the game comes near its peak. Yet the game plays few of them, and seldom: each waits in the
+        // store until it is asked for.
+        std::shared_ptr<SoundDecoder> decoder = std::make_shared<SoundDecoder>();
+        for (const std::string& name : fileNames(assets_, ".m4a")) {
+            const std::shared_ptr<Clip>& clip = clips_[name] = std::make_shared<Clip>();
+            theirs_->ahead([mix = mix_, store = store_, clip, file = assets_ / name, decoder] {
+                Samples samples = decoder->decode(file);
+                const std::optional<ClipStore::Place> place = samples.empty() ? std::nullopt : store->put(samples);
+                std::shared_ptr<Sound> sound;
+                {
+                    const std::scoped_lock lock(clip->mutex);
+                    clip->decoded = true;
+                    clip->place = place;
+                    // One that can't wait in the store is kept, and so is its failure.
+                    if (!place && !clip->sound)
+                        clip->sound = std::make_shared<Sound>();
+                    sound = place ? std::exchange(clip->sound, nullptr) : clip->sound;
+                }
+                if (sound)
+                    mix->deliver(*sound, std::move(samples), Mix::Clock::now());
+                return true;
+            });
+        }
+        decoder_ = decoder;
         theirs_->start();
     }
     MixerAudio(const MixerAudio&) = delete;
@@ -78,8 +102,12 @@ public:
         std::shared_ptr<Sound>& sound = effects_[name];
         if (sound)
             return;
-        sound = std::make_shared<Sound>();
         const Path file = assets_ / name;
+        if (const auto clip = clips_.find(name); clip != clips_.end()) {
+            sound = ask(*clip->second, file);
+            return;
+        }
+        sound = std::make_shared<Sound>();
         if (file.extension() == ".mp3") {
             ours_->ahead([mix = mix_, sound, file] {
                 mix->deliver(*sound, decodeMp3(file), Mix::Clock::now());
@@ -87,7 +115,8 @@ public:
             });
             return;
         }
-        // Jobs that wait together share a decoder, and so its program, which goes with the last of them.
+        // An AAC file that came after the start. Jobs that wait together share a decoder, and so its program, which
+        // goes with the last of them.
         std::shared_ptr<SoundDecoder> decoder = decoder_.lock();
         if (!decoder)
             decoder_ = decoder = std::make_shared<SoundDecoder>();
@@ -98,12 +127,18 @@ public:
         });
     }
 
-    // What plays it plays to its end.
+    // What plays it plays to its end. A clip that waits in the store stays there, for the next time it is asked for.
     void unloadEffect(const std::string& name) override {
-        if (const auto found = effects_.find(name); found != effects_.end()) {
-            mix_->release(*found->second);
-            effects_.erase(found);
+        const auto found = effects_.find(name);
+        if (found == effects_.end())
+            return;
+        mix_->release(*found->second);
+        if (const auto clip = clips_.find(name); clip != clips_.end()) {
+            const std::scoped_lock lock(clip->second->mutex);
+            if (!clip->second->decoded)
+                clip->second->sound = nullptr;
         }
+        effects_.erase(found);
     }
 
     EffectId playEffect(const std::string& name, bool loop) override {
@@ -117,6 +152,8 @@ public:
     void stopEffect(EffectId effect) override { mix_->stop(effect); }
     void setAllEffectsPaused(bool paused) override { mix_->setAllPaused(paused); }
     void stopAllEffects() override { mix_->stopAll(); }
+
+    std::size_t heldSampleBytes() const { return mix_->heldBytes(); }
 
     void awaitDecoded() {
         const std::unique_ptr<SdlDevice>* device = device_.get();
@@ -133,6 +170,36 @@ public:
     }
 
 private:
+    // An AAC clip of the assets, decoded from the start.
+    struct Clip {
+        std::mutex mutex;
+        bool decoded = false;                  // guarded by the mutex
+        std::optional<ClipStore::Place> place; // the same; where it waits, if it does
+        // The same: while it is decoded, the sound that is to have it, if it has been asked for; once it is, the one
+        // that holds it for good, if it can't wait in the store.
+        std::shared_ptr<Sound> sound;
+    };
+
+    // The sound that plays it: with the samples in memory, or to come, from its decoder or from the store.
+    std::shared_ptr<Sound> ask(Clip& clip, const Path& file) {
+        const std::scoped_lock lock(clip.mutex);
+        if (!clip.place) {
+            if (!clip.decoded && !clip.sound)
+                clip.sound = std::make_shared<Sound>();
+            return clip.sound;
+        }
+        auto sound = std::make_shared<Sound>();
+        ours_->ahead([mix = mix_, store = store_, place = *clip.place, sound, file] {
+            std::string failure;
+            std::optional<Samples> samples = store->get(place, &failure);
+            if (!samples)
+                logUnreadable(file, failure.c_str());
+            mix->deliver(*sound, std::move(samples).value_or(Samples()), Mix::Clock::now());
+            return true;
+        });
+        return sound;
+    }
+
     // Known to be missing; until the loader has tried, what is asked waits in the mix.
     bool deviceFailed() const {
         if (!device_.ready())
@@ -153,20 +220,27 @@ private:
     const std::shared_ptr<Loader> theirs_ = std::make_shared<Loader>();
     Loader::Result<std::unique_ptr<SdlDevice>> device_;
     Path assets_;
+    const std::shared_ptr<ClipStore> store_;
     std::weak_ptr<SoundDecoder> decoder_;
+    std::map<std::string, std::shared_ptr<Clip>> clips_;
     std::map<std::string, std::shared_ptr<Sound>> musicChecks_;
     std::map<std::string, std::shared_ptr<Sound>> effects_;
 };
 
 } // namespace
 
-std::unique_ptr<Audio> openAudio(const Path& assets, Loader& loader) {
-    return std::make_unique<MixerAudio>(assets, loader);
+std::unique_ptr<Audio> openAudio(const Path& assets, Loader& loader, const Path& storeFolder) {
+    return std::make_unique<MixerAudio>(assets, loader, storeFolder);
 }
 
 void awaitDecoded(Audio& audio) {
     if (auto* mixer = dynamic_cast<MixerAudio*>(&audio))
         mixer->awaitDecoded();
+}
+
+std::size_t heldSampleBytes(Audio& audio) {
+    auto* mixer = dynamic_cast<MixerAudio*>(&audio);
+    return mixer ? mixer->heldSampleBytes() : 0;
 }
 
 } // namespace engine

@@ -58,6 +58,11 @@ std::optional<Path> dataDirectory(const char* productName) {
     return std::nullopt;
 }
 
+Path temporaryFolder() {
+    const Path chosen = environment("TMPDIR");
+    return chosen.is_absolute() ? chosen : "/tmp";
+}
+
 std::string language() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const std::string locale = environment(variable); !locale.empty())

@@ -12,6 +12,9 @@ std::optional<Path> findOwn(const char* name, const Path& installFolder);
 // in one line, if there is no home folder.
 std::optional<Path> dataDirectory(const char* productName);
 
+// Where a running program keeps what it needs only while it runs: TMPDIR, or else /tmp.
+Path temporaryFolder();
+
 // The two-letter code of the locale's language, whether or not the locale is installed.
 std::string language();
 

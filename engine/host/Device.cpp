@@ -40,7 +40,7 @@ std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product,
     parts.icon = parts.loader->ahead([file = *assets / "icon.png"] { return loadPng(file); });
     // Before the window: the audio begins at once to decode what its sound program must, which is then over before the
     // graphics driver has taken its memory.
-    parts.audio = openAudio(*assets, *parts.loader);
+    parts.audio = openAudio(*assets, *parts.loader, desktop::temporaryFolder());
     parts.window = std::make_unique<Window>(product, options.windowSize);
     if (!parts.window->failure().empty())
         return Exit{1, name + ": " + parts.window->failure()};

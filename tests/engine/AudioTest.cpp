@@ -1,4 +1,5 @@
 #include "engine/audio/Mp3.h"
+#include "engine/audio/SoundDecoder.h"
 #include "tests/support/Damage.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Mixer.h"
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,10 +32,93 @@ protected:
         awaitDecoded(*audio);
     }
 
+    // What the mix gives of the effect, alone, from its first sound on; `count` samples.
+    Samples heardOf(const std::string& name, std::size_t count) {
+        Samples heard;
+        std::promise<void> done;
+        setMixMeter([&](std::span<const std::int16_t> samples) {
+            const auto sound =
+                heard.empty() ? std::ranges::find_if(samples, [](int s) { return s != 0; }) : samples.begin();
+            if (heard.size() < count && sound != samples.end()) {
+                heard.insert(heard.end(), sound, samples.end());
+                if (heard.size() >= count)
+                    done.set_value();
+            }
+        });
+        audio->playEffect(name, false);
+        done.get_future().wait();
+        setMixMeter(nullptr);
+        heard.resize(count);
+        return heard;
+    }
+
     LogRecorder log;
     Loader loader;
     std::unique_ptr<Audio> audio;
 };
+
+constexpr const char* clip = "you are amazing.m4a";
+
+// As the sound program decodes it, from its first sound on.
+Samples decodedClip() {
+    Samples samples = SoundDecoder().decode(assetsFolder / clip);
+    samples.erase(samples.begin(), std::ranges::find_if(samples, [](int s) { return s != 0; }));
+    return samples;
+}
+
+// Every AAC clip is decoded from the start, and waits on disk until it is asked for: then it is in memory, and heard
+// as it was decoded, until it is let go. It comes back whole the next time.
+TEST_F(AudioTest, AClipWaitsOnDiskUntilItIsAskedFor) {
+    const Scratch store;
+    audio = openMixer(assetsFolder, loader, "disk", store.path());
+    EXPECT_EQ(heldSampleBytes(*audio), 0u);
+    const Samples whole = decodedClip();
+    ASSERT_GT(whole.size(), 44100u);
+    for (int twice = 0; twice < 2; ++twice) {
+        preload({clip});
+        EXPECT_GE(heldSampleBytes(*audio), whole.size() * sizeof(Samples::value_type));
+        EXPECT_EQ(heardOf(clip, whole.size()), whole);
+        audio->unloadEffect(clip);
+        EXPECT_EQ(heldSampleBytes(*audio), 0u);
+    }
+    EXPECT_NE(unnamedFileIn(store.path()), -1);
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
+}
+
+// Without a store, or with no room in it, every clip stays in memory with one line for them all, and plays.
+TEST_F(AudioTest, WhereTheClipsCantWaitOnDiskTheyStayInMemory) {
+    const Scratch store;
+    const Samples whole = decodedClip();
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "no folder" : "no room");
+        missing ? void(audio = openMixer(assetsFolder, loader, "disk", store.path() / "missing"))
+                : withoutRoom([&] { audio = openMixer(assetsFolder, loader, "disk", store.path()); });
+        EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(missing ? "No such file" : "File too large")));
+        const std::size_t held = heldSampleBytes(*audio);
+        EXPECT_GT(held, std::size_t{2} << 20);
+        preload({clip});
+        EXPECT_EQ(heardOf(clip, whole.size()), whole);
+        audio->unloadEffect(clip);
+        EXPECT_EQ(heldSampleBytes(*audio), held);
+        audio = nullptr;
+    }
+}
+
+// A store cut short costs the clip whose samples are gone, with a line that names it; the rest plays on.
+TEST_F(AudioTest, AStoreCutShortCostsOnlyTheClipThatIsGone) {
+    const Scratch store;
+    audio = openMixer(assetsFolder, loader, "disk", store.path());
+    ASSERT_EQ(ftruncate(unnamedFileIn(store.path()), 0), 0);
+    for (int twice = 0; twice < 2; ++twice) {
+        preload({clip});
+        EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(std::string(clip) + ": its stored copy is cut short")));
+        EXPECT_EQ(audio->playEffect(clip, false), 0u);
+        audio->unloadEffect(clip);
+    }
+    preload({"car.mp3"});
+    audio->playEffect("car.mp3", true);
+    EXPECT_TRUE(mixerSounds());
+}
 
 TEST_F(AudioTest, VolumesAndPausesApplyToWhatAlreadyPlays) {
     open(assetsFolder);
@@ -99,7 +184,7 @@ TEST_F(AudioTest, MusicIsHeardAsItDecodesAndLoopsSeamlessly) {
 // what was asked of the mix before is heard.
 TEST_F(AudioTest, ASoundAskedForBeforeTheDeviceIsOpenIsHeard) {
     useMixerDriver();
-    const std::unique_ptr<Audio> early = openAudio(assetsFolder, loader);
+    const std::unique_ptr<Audio> early = openAudio(assetsFolder, loader, desktop::temporaryFolder());
     early->playMusic("BG.mp3", true);
     EXPECT_NE(early->playEffect("car.mp3", true), 0u);
     EXPECT_FALSE(setMixMeter(nullptr)) << "no device is open yet";
@@ -118,7 +203,7 @@ TEST_F(AudioTest, TheStandardErrorStaysWhileTheDeviceOpens) {
     SDL_setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
     const auto standardError = [] { return std::filesystem::read_symlink("/proc/self/fd/2"); };
     const Path before = standardError();
-    audio = openAudio(assetsFolder, loader);
+    audio = openAudio(assetsFolder, loader, desktop::temporaryFolder());
     loader.start();
     const int device = ::open(pipe.c_str(), O_RDONLY | O_CLOEXEC); // once the device opens its end
     EXPECT_EQ(standardError(), before);

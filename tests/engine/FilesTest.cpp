@@ -4,11 +4,9 @@
 #include "tests/support/Damage.h"
 #include "tests/support/EngineTest.h"
 
-#include <csignal>
 #include <latch>
 #include <mutex>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -20,18 +18,6 @@ using testing::HasSubstr;
 
 class FilesTest : public EngineTest {
 protected:
-    // Writes fail half-way, as on a full disk.
-    template <class Write>
-    static void withoutRoom(Write write) {
-        rlimit before{};
-        getrlimit(RLIMIT_FSIZE, &before);
-        const rlimit tight{20, before.rlim_max};
-        std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &tight);
-        write();
-        setrlimit(RLIMIT_FSIZE, &before);
-    }
-
     // As the engine does after a frame, and at its end.
     static void flushNow(Settings& settings) {
         settings.flush();

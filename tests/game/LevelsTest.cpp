@@ -9,6 +9,7 @@ namespace {
 using board::Car;
 using engine::Point;
 using testing::ElementsAre;
+using testing::IsEmpty;
 using enum board::Node;
 
 struct Facts {
@@ -148,31 +149,32 @@ INSTANTIATE_TEST_SUITE_P(, EveryLevel, testing::ValuesIn(allLevels));
 
 using WholeGame = GameTest;
 
-// Of the praise clips, those that the sounds hold decoded.
-Lines praiseDecoded(const std::set<std::string>& decoded) {
-    Lines praise;
-    std::ranges::copy_if(decoded, std::back_inserter(praise), isPraiseClip);
-    return praise;
+// The AAC clips that the sounds hold decoded; the others wait on disk.
+Lines clipsHeld(const std::set<std::string>& decoded) {
+    Lines clips;
+    std::ranges::copy_if(decoded, std::back_inserter(clips),
+                         [](const std::string& name) { return name.ends_with(".m4a"); });
+    return clips;
 }
 
 TEST_F(WholeGame, LeadsFromTheSplashThroughAllTwentyLevels) {
     launch();
-    std::set<std::string> praise;
-    for (const Facts& facts : allLevels)
-        praise.insert(facts.praise + ".m4a");
-    EXPECT_THAT(praiseDecoded(audio.decoded), testing::ElementsAreArray(praise)) << "all, while the splash waits";
+    EXPECT_THAT(clipsHeld(audio.decoded), IsEmpty());
     tapPicture("play_portrait.png");
     pass(1);
+    EXPECT_THAT(clipsHeld(audio.decoded), ElementsAre("touch-sound.m4a")) << "the title's";
     tapPicture("mainplay.png");
     for (const Facts& facts : allLevels) {
         pass(0.5);
         ASSERT_TRUE(isOn<LevelScene>());
         EXPECT_EQ(reply, facts.level);
         EXPECT_EQ(first<engine::Label>()->text(), std::to_string(facts.level));
+        EXPECT_THAT(clipsHeld(audio.decoded), ElementsAre(facts.praise + ".m4a")) << "its own, from the start";
         solve();
         pass(4);
         EXPECT_THAT(takeHeard(), ElementsAre("Button.mp3", "car.mp3", "Level Complete.mp3", facts.praise + ".m4a"));
         ASSERT_TRUE(isOn<levelcomplated>());
+        EXPECT_THAT(clipsHeld(audio.decoded), IsEmpty()) << "let go with its level";
         if (facts.level < 20)
             tapPicture("Setting_next.png");
     }

@@ -12,9 +12,10 @@ void useMixerDriver(const char* driver) {
     SDL_setenv("SDL_DISKAUDIODELAY", "0", 1);
 }
 
-std::unique_ptr<engine::Audio> openMixer(const engine::Path& assets, engine::Loader& loader, const char* driver) {
+std::unique_ptr<engine::Audio> openMixer(const engine::Path& assets, engine::Loader& loader, const char* driver,
+                                         const engine::Path& storeFolder) {
     useMixerDriver(driver);
-    std::unique_ptr<engine::Audio> audio = engine::openAudio(assets, loader);
+    std::unique_ptr<engine::Audio> audio = engine::openAudio(assets, loader, storeFolder);
     loader.start();
     engine::awaitDecoded(*audio);
     return audio;

@@ -85,4 +85,24 @@ TEST_F(SoundTest, VolumesReachTheMixerAndEveryCallActsOnWhatAlreadyPlays) {
     EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
 }
 
+// Holds of one clip overlap as one screen comes in over another: the clip stays until the last of them goes, and what
+// plays it then plays on.
+TEST_F(SoundTest, AClipIsHeldUntilItsLastHoldGoes) {
+    constexpr const char* clip = "you are amazing.m4a";
+    std::optional<QelEffectHold> leaving(clip);
+    engine::awaitDecoded(*mixer);
+    const std::size_t held = engine::heldSampleBytes(*mixer);
+    EXPECT_GT(held, 0u);
+    std::optional<QelEffectHold> coming(clip);
+    leaving = std::nullopt;
+    EXPECT_EQ(engine::heldSampleBytes(*mixer), held);
+    QelSound::playEffect(clip, true);
+    coming = std::nullopt;
+    EXPECT_TRUE(mixerSounds());
+    mixerPeak(); // its end, within the next second
+    EXPECT_EQ(engine::heldSampleBytes(*mixer), 0u);
+    EXPECT_FALSE(mixerSounds());
+    EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+}
+
 } // namespace

@@ -1,0 +1,96 @@
+#include "engine/audio/ClipStore.h"
+#include "tests/support/EngineTest.h"
+
+#include <future>
+#include <limits>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace engine;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+// Clips of every length that matters: one sample, an odd count, a count past a page, and the extremes.
+std::vector<Samples> someClips() {
+    std::vector<Samples> clips{{7}, {1, -2, 3}, Samples(5000), {std::numeric_limits<std::int16_t>::min(), 0, 32767}};
+    for (std::size_t i = 0; i < clips[2].size(); ++i)
+        clips[2][i] = static_cast<std::int16_t>(i * 2654435761u);
+    return clips;
+}
+
+bool isEmptyFolder(const Path& folder) {
+    return std::filesystem::directory_iterator(folder) == std::filesystem::directory_iterator();
+}
+
+class ClipStoreTest : public testing::Test {
+protected:
+    LogRecorder log;
+    Scratch scratch;
+};
+
+// Puts from several threads at once, and each comes back as it went in. The file has no name from the start.
+TEST_F(ClipStoreTest, EachClipComesBackExactlyAndTheFileHasNoName) {
+    ClipStore store(scratch.path());
+    const std::vector<Samples> clips = someClips();
+    std::vector<std::future<std::optional<ClipStore::Place>>> puts(clips.size());
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        puts[i] = std::async(std::launch::async, [&store, &clip = clips[i]] { return store.put(clip); });
+    std::vector<ClipStore::Place> places(clips.size());
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        places[i] = puts[i].get().value();
+    EXPECT_TRUE(isEmptyFolder(scratch.path()));
+    EXPECT_NE(unnamedFileIn(scratch.path()), -1);
+    for (int twice = 0; twice < 2; ++twice)
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            std::string failure;
+            EXPECT_EQ(store.get(places[i], &failure), clips[i]) << i;
+        }
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
+}
+
+// The store as a whole gets one line; a later put tries again, and one that fits is kept whole.
+TEST_F(ClipStoreTest, WhatCantBeStoredGetsOneLineForTheStore) {
+    const std::vector<Samples> clips = someClips();
+    {
+        ClipStore store(scratch.path() / "missing");
+        EXPECT_EQ(store.put(clips[0]), std::nullopt);
+        EXPECT_EQ(store.put(clips[1]), std::nullopt);
+        EXPECT_THAT(log.takeErrors(),
+                    ElementsAre(HasSubstr("Keeping the sounds in memory: can't make a file in " +
+                                          (scratch.path() / "missing").string() + ": No such file or directory")));
+    }
+    ClipStore store(scratch.path());
+    std::optional<ClipStore::Place> small;
+    withoutRoom([&] {
+        EXPECT_EQ(store.put(clips[2]), std::nullopt);
+        EXPECT_EQ(store.put(clips[2]), std::nullopt);
+        small = store.put(clips[1]); // within the 20 bytes that may be written
+    });
+    EXPECT_THAT(log.takeErrors(),
+                ElementsAre(HasSubstr("can't write to its file in " + scratch.path().string() + ": File too large")));
+    std::string failure;
+    ASSERT_TRUE(small);
+    EXPECT_EQ(store.get(*small, &failure), clips[1]);
+    const std::optional<ClipStore::Place> large = store.put(clips[2]);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(store.get(*large, &failure), clips[2]);
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
+}
+
+// A file cut short from outside costs the clips past its end, and only them.
+TEST_F(ClipStoreTest, ACutShortFileCostsOnlyTheClipsPastItsEnd) {
+    ClipStore store(scratch.path());
+    const std::vector<Samples> clips = someClips();
+    const ClipStore::Place first = store.put(clips[1]).value();
+    const ClipStore::Place second = store.put(clips[2]).value();
+    ASSERT_EQ(ftruncate(unnamedFileIn(scratch.path()), static_cast<off_t>(second.offset + 10)), 0);
+    std::string failure;
+    EXPECT_EQ(store.get(first, &failure), clips[1]);
+    EXPECT_EQ(store.get(second, &failure), std::nullopt);
+    EXPECT_EQ(failure, "its stored copy is cut short");
+}
+
+} // namespace
