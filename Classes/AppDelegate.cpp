@@ -18,14 +18,14 @@ const engine::Product velmoraProduct{
 
 namespace {
 
-// The sounds are few and small enough to decode in the background while the splash waits, so no later frame has to.
-// The AAC clips are decoded from the start too, but wait on disk until the screen that plays one holds it. The pictures
-// come with the screens, of which each has those preloaded that the screens one step from it show (Screen.h).
+// The music and the button click, which every screen plays, are made ready while the splash waits. Each other sound
+// is held by the screens that play it while they run (QelEffectHold): an MP3 decodes in a millisecond or two, and the
+// AAC clips, decoded from the start, wait on disk. The pictures come with the screens, of which each has those
+// preloaded that the screens one step from it show (Screen.h).
 void preloadAssets() {
-    engine::Engine& engine = engine::Engine::current();
-    for (const std::string& name : engine::fileNames(engine.assets, ".mp3"))
-        (name == backgroundMusic ? QelSound::applyPreloadMusic : QelSound::preloadEffect)(name.c_str());
-    engine.fonts.preload();
+    QelSound::applyPreloadMusic(backgroundMusic);
+    QelSound::preloadEffect(buttonClick);
+    engine::Engine::current().fonts.preload();
 }
 
 } // namespace

@@ -17,6 +17,7 @@ namespace {
 constexpr Localised<const char*> titlePicture{"maintitle.png", "Spanish.png", "Russian.png", "Japanese.png"};
 constexpr float shareIconScale = 0.6f;
 constexpr const char* shareSound = "touch-sound.m4a";
+constexpr const char* jingle = "velmora.mp3";
 
 // Of the display language when the title was last built, which it will most likely be at the next: only a screen
 // that is being built asks for the language.
@@ -74,7 +75,8 @@ bool HelloWorld::buildscreen() {
     rightTreeParticles = addParticles(this, "RightSideTree.plist", {600, 1000});
     leftTreeParticles = addParticles(this, "LeftSideTree.plist", {100, 1000});
     shareIcon = addPicture(this, "Share.png", {100, 300}, {shareIconScale, shareIconScale});
-    shareSoundHold.emplace(shareSound);
+    for (const char* sound : {jingle, shareSound})
+        soundHolds.emplace_back(sound);
 
     playJingle();
     QelTimer::QelSchedule(this, &HelloWorld::timertital, 2, QelTimer::forever, 3);
@@ -143,7 +145,7 @@ void HelloWorld::backKeyPressed() {
 }
 
 void HelloWorld::playJingle() {
-    QelSound::playEffect("velmora.mp3");
+    QelSound::playEffect(jingle);
     titleSoundLock = 1;
 }
 

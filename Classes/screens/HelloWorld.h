@@ -3,6 +3,8 @@
 #include "Classes/screens/Screen.h"
 #include "Classes/toolkit/QelSound.h"
 
+#include <vector>
+
 // The title menu: play, help, the sound switch and the share icon.
 class HelloWorld final : public Screen<HelloWorld> {
 public:
@@ -37,7 +39,7 @@ private:
     QelButtonImage *playItem = nullptr, *soundItem = nullptr, *helpItem = nullptr;
     QelButton *playMenu = nullptr, *soundMenu = nullptr, *helpMenu = nullptr;
 
-    int titleTouched = 0;   // 1 for good once a touch has begun on the title picture
-    int titleSoundLock = 0; // 1 while a touch may not replay the jingle
-    std::optional<QelEffectHold> shareSoundHold;
+    int titleTouched = 0;                  // 1 for good once a touch has begun on the title picture
+    int titleSoundLock = 0;                // 1 while a touch may not replay the jingle
+    std::vector<QelEffectHold> soundHolds; // its jingle and the share icon's click, while it runs
 };

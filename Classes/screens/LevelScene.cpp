@@ -25,6 +25,9 @@ constexpr float zoneScale = 0.8f;
 constexpr const char* boardPicture = "Backgroun.png";
 constexpr const char* hubPicture = "Defaulttrack1.png";
 constexpr const char* finishParticles = "PressView_Finish1Par.plist";
+constexpr const char* touchSound = "Button.mp3";
+constexpr const char* driveSound = "car.mp3";
+constexpr const char* winSound = "Level Complete.mp3";
 constexpr board::PerCar<const char*> zonePictures{"track1Blue.png", "track1red.png", "track1Orange.png",
                                                   "track1Pink.png", "track1Green.png"};
 constexpr board::PerCar<const char*> carPictures{"mainBlue.png", "mainRed.png", "mainOrange.png", "mainPink.png",
@@ -62,7 +65,8 @@ bool LevelScene::buildscreen() {
     setBackKeyEnabled(true);
     setTouchEnabled(true);
     reply = data_.levelNumber;
-    praiseHold.emplace(data_.praiseClip);
+    for (const char* sound : {touchSound, driveSound, winSound, data_.praiseClip})
+        soundHolds.emplace_back(sound);
     add(SettingButton::create(), overlayZ);
 
     addBoard();
@@ -140,7 +144,7 @@ bool LevelScene::touchBegan(const engine::Touch& touch) {
     noteTouch(touch);
     for (const Car car : board::cars) {
         if (picture(car).bounds().contains(touchLocation)) {
-            QelSound::playEffect("Button.mp3");
+            QelSound::playEffect(touchSound);
             touchedCar = car;
             break;
         }
@@ -205,7 +209,7 @@ void LevelScene::drive(const MoveRule& rule, Car car) {
 }
 
 void LevelScene::nametimer() {
-    QelSound::playEffect("car.mp3");
+    QelSound::playEffect(driveSound);
 }
 
 void LevelScene::settouch(float /*elapsed*/) {
@@ -240,7 +244,7 @@ void LevelScene::checkcar(float /*elapsed*/) {
     QelTimer::QelUnschedule(this, &LevelScene::checkcar);
 
     QelTimer::QelScheduleOnce(this, &LevelScene::navigate, board::completeDelay);
-    QelSound::playEffect("Level Complete.mp3");
+    QelSound::playEffect(winSound);
     QelTimer::QelScheduleOnce(this, &LevelScene::timertital, board::praiseDelay);
     checkscreen = data_.nextLevel;
 

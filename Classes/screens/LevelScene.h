@@ -4,6 +4,8 @@
 #include "Classes/screens/Screen.h"
 #include "Classes/toolkit/QelSound.h"
 
+#include <vector>
+
 // All that a level does. The state of the puzzle is the state of its pictures: a car is on the node where its picture
 // stands, may drive the way that its picture faces, and the empty node is where the hidden marker lies.
 class LevelScene : public engine::Layer {
@@ -47,7 +49,8 @@ private:
     void navigate(float elapsed);   // leaves for the level-complete screen
 
     const LevelData& data_;
-    std::optional<QelEffectHold> praiseHold; // from the level's building to its end, so that it is ready at the win
+    // Its sounds, from the level's building to its end, so that they are ready at the touch, the drive and the win.
+    std::vector<QelEffectHold> soundHolds;
 
     QelImage* bgSprite = nullptr;
     FixedList<QelImage*, maxRoads> trackSprites;

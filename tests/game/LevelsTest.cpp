@@ -1,5 +1,6 @@
 #include "Classes/level/LevelPlan.h"
 #include "Classes/screens/levelcomplated.h"
+#include "Classes/shell/SoundState.h"
 #include "tests/support/GameTest.h"
 
 #include <set>
@@ -10,6 +11,7 @@ using board::Car;
 using engine::Point;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 using enum board::Node;
 
 struct Facts {
@@ -149,32 +151,34 @@ INSTANTIATE_TEST_SUITE_P(, EveryLevel, testing::ValuesIn(allLevels));
 
 using WholeGame = GameTest;
 
-// The AAC clips that the sounds hold decoded; the others wait on disk.
-Lines clipsHeld(const std::set<std::string>& decoded) {
-    Lines clips;
-    std::ranges::copy_if(decoded, std::back_inserter(clips),
-                         [](const std::string& name) { return name.ends_with(".m4a"); });
-    return clips;
+// The sounds held decoded but the music and the button click, which every screen plays: those of the screens that run.
+Lines soundsHeld(const std::set<std::string>& decoded) {
+    Lines sounds;
+    std::ranges::copy_if(decoded, std::back_inserter(sounds),
+                         [](const std::string& name) { return name != backgroundMusic && name != buttonClick; });
+    return sounds;
 }
 
 TEST_F(WholeGame, LeadsFromTheSplashThroughAllTwentyLevels) {
     launch();
-    EXPECT_THAT(clipsHeld(audio.decoded), IsEmpty());
+    EXPECT_THAT(soundsHeld(audio.decoded), IsEmpty());
     tapPicture("play_portrait.png");
     pass(1);
-    EXPECT_THAT(clipsHeld(audio.decoded), ElementsAre("touch-sound.m4a")) << "the title's";
+    EXPECT_THAT(soundsHeld(audio.decoded), UnorderedElementsAre("touch-sound.m4a", "velmora.mp3")) << "the title's";
     tapPicture("mainplay.png");
     for (const Facts& facts : allLevels) {
         pass(0.5);
         ASSERT_TRUE(isOn<LevelScene>());
         EXPECT_EQ(reply, facts.level);
         EXPECT_EQ(first<engine::Label>()->text(), std::to_string(facts.level));
-        EXPECT_THAT(clipsHeld(audio.decoded), ElementsAre(facts.praise + ".m4a")) << "its own, from the start";
+        EXPECT_THAT(soundsHeld(audio.decoded),
+                    UnorderedElementsAre("Button.mp3", "car.mp3", "Level Complete.mp3", facts.praise + ".m4a"))
+            << "its own, from the start";
         solve();
         pass(4);
         EXPECT_THAT(takeHeard(), ElementsAre("Button.mp3", "car.mp3", "Level Complete.mp3", facts.praise + ".m4a"));
         ASSERT_TRUE(isOn<levelcomplated>());
-        EXPECT_THAT(clipsHeld(audio.decoded), IsEmpty()) << "let go with its level";
+        EXPECT_THAT(soundsHeld(audio.decoded), IsEmpty()) << "let go with its level";
         if (facts.level < 20)
             tapPicture("Setting_next.png");
     }
