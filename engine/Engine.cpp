@@ -1,8 +1,10 @@
 #include "engine/Engine.h"
 
 #include "engine/core/Mailbox.h"
+#include "engine/render/PngWriter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -112,6 +114,16 @@ Image Engine::snapshot(const Node& node) {
     painter.begin(view.canvas);
     node.draw(painter);
     return renderer_.drawToImage(painter.frame());
+}
+
+bool Engine::saveSnapshot(const Node& node, const Path& file) {
+    Painter painter;
+    painter.begin(view.canvas);
+    node.draw(painter);
+    PngFile png(static_cast<int>(std::lround(view.canvas.width)), static_cast<int>(std::lround(view.canvas.height)));
+    constexpr int rowsAtATime = 32;
+    renderer_.drawToRows(painter.frame(), rowsAtATime, [&png](std::span<const Color> rows) { png.add(rows); });
+    return png.save(file);
 }
 
 } // namespace engine

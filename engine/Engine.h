@@ -64,6 +64,10 @@ public:
     // The node and its descendants on a black canvas, whatever the transforms of its ancestors.
     Image snapshot(const Node& node);
 
+    // The same, saved as a PNG file a few rows at a time, so that the picture is never held whole besides its drawing.
+    // A failure logs its one line.
+    bool saveSnapshot(const Node& node, const Path& file);
+
     Host& host;
     Audio& audio;
     const Path assets;

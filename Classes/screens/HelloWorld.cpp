@@ -10,7 +10,6 @@
 #include "Classes/toolkit/QelNavigation.h"
 #include "Classes/toolkit/QelSound.h"
 #include "Classes/toolkit/QelTimer.h"
-#include "engine/render/PngWriter.h"
 
 namespace {
 
@@ -164,7 +163,7 @@ void HelloWorld::share() {
     hideControls(true);
     bool saved = false;
     if (const std::optional<engine::Path> folder = engine::host().writableDirectory()) {
-        saved = engine::savePng(engine::Engine::current().snapshot(*this), *folder / screenshotFile);
+        saved = engine::Engine::current().saveSnapshot(*this, *folder / screenshotFile);
     } else {
         engine::logError("The picture is not shared: there is no folder to save it in");
     }

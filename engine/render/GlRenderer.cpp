@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -403,16 +404,34 @@ void GlRenderer::draw(const Frame& frame, Size surface, const Kept& kept, std::s
     pipeline_->drawOver(frame, {0, surface}, kept, only);
 }
 
-Image GlRenderer::drawToImage(const Frame& frame) {
-    const Ref<Texture> target = new Texture(frame.canvas);
+Ref<Texture> GlRenderer::drawOffScreen(const Frame& frame) {
+    Ref<Texture> target = new Texture(frame.canvas);
     const Aim aim = Aim::at(*target);
     pipeline_->upload(frame, frame.canvas, {});
     pipeline_->drawOver(frame, aim, {});
     pipeline_->aimAt(aim, frame.canvas);
     glFlush(); // the drawing starts, while the memory for its pixels is made ready, which takes as long
+    return target;
+}
+
+Image GlRenderer::drawToImage(const Frame& frame) {
+    const Ref<Texture> target = drawOffScreen(frame);
     Image image(pixels(frame.canvas.width), pixels(frame.canvas.height));
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     return image;
+}
+
+void GlRenderer::drawToRows(const Frame& frame, int rows, const TakeRows& take) {
+    const Ref<Texture> target = drawOffScreen(frame);
+    const GLint width = pixels(frame.canvas.width);
+    const GLint height = pixels(frame.canvas.height);
+    rows = std::clamp(rows, 1, std::max(height, 1));
+    std::vector<Color> strip(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+    for (GLint top = 0; top < height; top += rows) {
+        const GLint count = std::min(rows, height - top);
+        glReadPixels(0, top, width, count, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        take(std::span<const Color>(strip).first(static_cast<std::size_t>(width) * static_cast<std::size_t>(count)));
+    }
 }
 
 } // namespace engine

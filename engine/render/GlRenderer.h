@@ -13,6 +13,7 @@ public:
     void upload(Texture& texture) override;
     void draw(const Frame& frame, Size surface, const Kept& kept, std::span<const PixelRect> only) override;
     Image drawToImage(const Frame& frame) override;
+    void drawToRows(const Frame& frame, int rows, const TakeRows& take) override;
     void restore() override;
 
     // Builds what the pictures drawn so far have not needed. After the first picture is shown, so that it comes sooner.
@@ -23,6 +24,9 @@ public:
 
 private:
     struct Pipeline;
+
+    // Into a target of its own, which it gives; its pixels are read from the top row.
+    Ref<Texture> drawOffScreen(const Frame& frame);
 
     std::unique_ptr<Pipeline> pipeline_;
 };

@@ -3,6 +3,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <span>
 
@@ -97,6 +98,11 @@ public:
 
     // Draws the frame off screen, a pixel to a point, and reads it back.
     virtual Image drawToImage(const Frame& frame) = 0;
+
+    // The same, handed to `take` a strip of rows at a time from the top, so that the picture is not held whole: each
+    // strip is `rows` rows of the canvas's width, the last one perhaps fewer, and lasts until the next.
+    using TakeRows = std::function<void(std::span<const Color> pixels)>;
+    virtual void drawToRows(const Frame& frame, int rows, const TakeRows& take) = 0;
 
     // The drawing context is a new one: forgets all that the old one held, and sets up again.
     virtual void restore() = 0;

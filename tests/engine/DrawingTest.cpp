@@ -10,6 +10,9 @@
 namespace {
 
 using namespace engine;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr Color black{0, 0, 0}, white{}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
 
@@ -132,6 +135,41 @@ TEST_F(DrawingTest, ASavedPictureReadsBackPixelForPixel) {
         const Image saved = loadPng(scratch.path() / "saved.png");
         EXPECT_EQ(saved.size(), picture.size());
         EXPECT_TRUE(saved.pixels == picture.pixels) << picture.width << " by " << picture.height;
+    }
+
+    // Saved as it is drawn, a few rows at a time, the screen is the very same picture.
+    ASSERT_TRUE(engine().saveSnapshot(*stage(), scratch.path() / "streamed.png"));
+    EXPECT_TRUE(loadPng(scratch.path() / "streamed.png").pixels == pictures.front().pixels);
+}
+
+// In strips of any height, the last one perhaps short, the rows are those of the whole picture, from the top.
+TEST_F(DrawingTest, APictureReadInStripsIsTheWholeOneRowForRow) {
+    add<Sprite>(textures().get("mainbg.png"))->setPosition(windowSize().centre());
+    Painter painter;
+    painter.begin(windowSize());
+    engine().director.draw(painter);
+    const Image whole = renderer->drawToImage(painter.frame());
+    for (const int rows : {1, 100, 1024, 5000}) {
+        std::vector<Color> strips;
+        renderer->drawToRows(painter.frame(), rows, [&strips](std::span<const Color> strip) {
+            strips.insert(strips.end(), strip.begin(), strip.end());
+        });
+        EXPECT_TRUE(strips == whole.pixels) << rows << " rows at a time";
+    }
+}
+
+// A picture that is given too few rows, too many or part of one would be a damaged file, and is not written.
+TEST_F(DrawingTest, APngGivenTheWrongRowsIsNotWritten) {
+    const std::vector<Color> pixels(16, white);
+    const std::vector<std::pair<std::vector<std::size_t>, const char*>> cases{
+        {{4, 4}, "not given all of its rows"}, {{4, 4, 4, 4}, "more rows"}, {{4, 6}, "part of one"}};
+    for (const auto& [given, why] : cases) {
+        PngFile png(4, 3);
+        for (const std::size_t count : given)
+            png.add(std::span(pixels).first(count));
+        EXPECT_FALSE(png.save(scratch.path() / "wrong.png"));
+        EXPECT_THAT(log.takeErrors(), ElementsAre(AllOf(HasSubstr("wrong.png"), HasSubstr(why))));
+        EXPECT_FALSE(std::filesystem::exists(scratch.path() / "wrong.png"));
     }
 }
 

@@ -69,6 +69,9 @@ public:
     void draw(const engine::Frame& /*frame*/, engine::Size /*surface*/, const engine::Kept& /*kept*/,
               std::span<const engine::PixelRect> /*only*/) override {}
     engine::Image drawToImage(const engine::Frame& /*frame*/) override { return {1, 1}; }
+    void drawToRows(const engine::Frame& frame, int /*rows*/, const TakeRows& take) override {
+        take(engine::Image(static_cast<int>(frame.canvas.width), static_cast<int>(frame.canvas.height)).pixels);
+    }
     void restore() override {}
 };
 
