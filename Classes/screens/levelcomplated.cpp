@@ -10,6 +10,10 @@
 #include "Classes/toolkit/QelNavigation.h"
 #include "Classes/toolkit/QelSound.h"
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 namespace {
 
 struct Caption {
@@ -59,7 +63,11 @@ void levelcomplated::addPicturesAhead(Pictures& pictures) {
 void levelcomplated::keepPicturesForTheWin() {
     Pictures pictures;
     addPictures(pictures);
-    addPicturesOfNextLevel(pictures);
+    Pictures next;
+    addPicturesOfNextLevel(next);
+    const std::set<std::string> held = engine::textures().names();
+    std::ranges::copy_if(next, std::back_inserter(pictures),
+                         [&held](const std::string& name) { return held.contains(name); });
     engine::textures().keepOnly(pictures);
 }
 

@@ -35,6 +35,16 @@ protected:
         return [number](Pictures& pictures) { addPicturesOfLevel(number, pictures); };
     }
 
+    // What both levels show as they open.
+    static AddPictures shared(int number, int other) {
+        return [number, other](Pictures& pictures) {
+            const std::set<std::string> others = shownBy({level(other)});
+            for (const std::string& picture : shownBy({level(number)}))
+                if (others.contains(picture))
+                    pictures.push_back(picture);
+        };
+    }
+
     // As the game's frames do, until every preload is on the renderer.
     void awaitPreloads() {
         while (engine().textures.preloading()) {
@@ -48,8 +58,9 @@ protected:
 // splash leads to the title, but waits long enough for level 1 as well, to which the title leads at once. Every other
 // screen leads back to the title, a level also to the level-complete screen, whose pictures wait for the win that
 // makes it sure to follow, and that to the next level. A level is preloaded as it opens, and preloads what it shows
-// at its win itself. While the win is celebrated the title is let go: the level-complete screen has it preloaded once
-// it runs, when the won level's pictures are gone.
+// at its win itself. While the win is celebrated the title is let go, and of the next level only what the won one
+// shows too is kept: the level-complete screen has the rest preloaded once it runs, when the won level's pictures are
+// gone.
 TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPreloadsThatInTime) {
     const AddPictures splash = SplashActivity::addPictures;
     const AddPictures title = HelloWorld::addPictures;
@@ -92,11 +103,11 @@ TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPrelo
         {"back on the title", tapping("shareback.png", 0.6), {title, level(1), helpScreen}},
         {"sound switched off", tapping("mainsoundon.png", 1.1), {title, level(1), helpScreen}},
         {"in level 1", tapping("mainplay.png", 0), {level(1), winning, title}},
-        {"level 1 won", win, {complete, level(2)}},
+        {"level 1 won", win, {complete, shared(2, 1)}},
         {"level 1 complete", completing, {complete, level(2), title}},
         {"in level 2", tapNext, {level(2), winning, title}},
         {"in level 19", [this] { present(sceneOfLevel(lastLevel - 1)); }, {level(lastLevel - 1), winning, title}, true},
-        {"level 19 won", win, {complete, level(lastLevel)}},
+        {"level 19 won", win, {complete, shared(lastLevel, lastLevel - 1)}},
         {"level 19 complete", completing, {complete, level(lastLevel), title}},
         {"in the last level", tapNext, {level(lastLevel), winning, title}},
         {"the last level won", win, {complete}},
