@@ -127,18 +127,13 @@ public:
         });
     }
 
-    // What plays it plays to its end. A clip that waits in the store stays there, for the next time it is asked for.
+    // What plays it plays to its end. A clip that waits in the store stays there, for the next time it is asked for;
+    // one that is let go before its decode has ended goes to its sound alone, and with it.
     void unloadEffect(const std::string& name) override {
-        const auto found = effects_.find(name);
-        if (found == effects_.end())
-            return;
-        mix_->release(*found->second);
-        if (const auto clip = clips_.find(name); clip != clips_.end()) {
-            const std::scoped_lock lock(clip->second->mutex);
-            if (!clip->second->decoded)
-                clip->second->sound = nullptr;
+        if (const auto found = effects_.find(name); found != effects_.end()) {
+            mix_->release(*found->second);
+            effects_.erase(found);
         }
-        effects_.erase(found);
     }
 
     EffectId playEffect(const std::string& name, bool loop) override {

@@ -32,7 +32,8 @@ protected:
         awaitDecoded(*audio);
     }
 
-    // What the mix gives of the effect, alone, from its first sound on; `count` samples.
+    // What the mix gives of the effect, alone, from its first sound on: `count` samples, or what came of them within
+    // ten seconds.
     Samples heardOf(const std::string& name, std::size_t count) {
         Samples heard;
         std::promise<void> done;
@@ -46,9 +47,9 @@ protected:
             }
         });
         audio->playEffect(name, false);
-        done.get_future().wait();
+        done.get_future().wait_for(std::chrono::seconds(10));
         setMixMeter(nullptr);
-        heard.resize(count);
+        heard.resize(std::min(heard.size(), count));
         return heard;
     }
 
@@ -82,6 +83,23 @@ TEST_F(AudioTest, AClipWaitsOnDiskUntilItIsAskedFor) {
         EXPECT_EQ(heldSampleBytes(*audio), 0u);
     }
     EXPECT_NE(unnamedFileIn(store.path()), -1);
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
+}
+
+// Clips asked for as the audio opens come before the program has decoded them: one that is still held then is kept as
+// it arrives, and one that was let go meanwhile is not.
+TEST_F(AudioTest, AClipAskedForBeforeItIsDecodedIsKeptAsItArrives) {
+    const Scratch store;
+    useMixerDriver();
+    audio = openAudio(assetsFolder, loader, store.path());
+    audio->preloadEffect(clip);
+    audio->preloadEffect("touch-sound.m4a");
+    audio->unloadEffect("touch-sound.m4a");
+    loader.start();
+    awaitDecoded(*audio);
+    EXPECT_EQ(heldSampleBytes(*audio), SoundDecoder().decode(assetsFolder / clip).size() * sizeof(Samples::value_type));
+    const Samples whole = decodedClip();
+    EXPECT_EQ(heardOf(clip, whole.size()), whole);
     EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
