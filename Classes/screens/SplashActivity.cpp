@@ -1,7 +1,6 @@
 #include "Classes/screens/SplashActivity.h"
 
 #include "Classes/screens/HelloWorld.h"
-#include "Classes/screens/sceneOfLevel.h"
 #include "Classes/shell/SoundState.h"
 #include "Classes/shell/demoClass.h"
 #include "Classes/toolkit/QelSound.h"
@@ -17,11 +16,9 @@ void SplashActivity::addPictures(Pictures& pictures) {
     pictures.insert(pictures.end(), {splashPicture, playPicture});
 }
 
-// And level 1, to which a quick player goes on from the title at once. Help's pictures wait for the title, as its help
-// button takes a second to roll in.
 void SplashActivity::addPicturesAhead(Pictures& pictures) {
     HelloWorld::addPictures(pictures);
-    addPicturesOfLevel(1, pictures);
+    HelloWorld::addPicturesAhead(pictures);
 }
 
 bool SplashActivity::buildscreen() {

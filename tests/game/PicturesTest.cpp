@@ -55,7 +55,7 @@ protected:
 };
 
 // The quickest player through every way between the screens, who leaves each only once its preloads are done. The
-// splash leads to the title, but waits long enough for level 1 as well, to which the title leads at once. Every other
+// splash leads to the title, but waits long enough for what the title leads to as well: level 1 and help. Every other
 // screen leads back to the title, a level also to the level-complete screen, whose pictures wait for the win that
 // makes it sure to follow, and that to the next level. A level is preloaded as it opens, and preloads what it shows
 // at its win itself. While the win is celebrated the title is let go, and of the next level only what the won one
@@ -97,7 +97,7 @@ TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPrelo
         bool jumps = false; // where no player goes, so that what it awaits does not count
     };
     const std::vector<Step> steps{
-        {"launched", [this] { launch(); }, {splash, title, level(1)}},
+        {"launched", [this] { launch(); }, {splash, title, level(1), helpScreen}},
         {"on the title", tapping("play_portrait.png", 0), {title, level(1), helpScreen}},
         {"on help", tapping("mainHelp.png", 1.1), {helpScreen, title}},
         {"back on the title", tapping("shareback.png", 0.6), {title, level(1), helpScreen}},
