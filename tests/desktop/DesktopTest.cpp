@@ -14,7 +14,9 @@
 #include <future>
 #include <thread>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <pwd.h>
@@ -59,11 +61,16 @@ TEST(ProgramTest, SaysInOneLineWhyItDoesNotStart) {
     EXPECT_THAT(run(program + " --help"), testing::Pair(0, HasSubstr("--size WxH")));
 }
 
-// The real program, once it has launched the game, with its log going into a pipe that no one reads.
-pid_t startWithClosedLog(const engine::Path& dataHome) {
+// The real program, once it has launched the game, with its log going into a pipe that no one reads, or else into a
+// file.
+pid_t startWithClosedLog(const engine::Path& dataHome, const engine::Path& logFile = {}) {
     std::array<int, 2> pipe{};
     EXPECT_EQ(::pipe(pipe.data()), 0);
     close(pipe[0]);
+    if (!logFile.empty()) {
+        close(pipe[1]);
+        pipe[1] = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    }
     posix_spawn_file_actions_t actions{};
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
@@ -72,7 +79,7 @@ pid_t startWithClosedLog(const engine::Path& dataHome) {
     posix_spawnattr_init(&attributes);
     sigset_t defaults{};
     sigemptyset(&defaults);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ})
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
@@ -116,6 +123,29 @@ TEST(ProgramTest, EndsCleanlyOnASignalAndOutlivesItsLog) {
         kill(game, signal);
         EXPECT_EQ(statusOf(game, std::chrono::seconds(10)), 0) << sigdescr_np(signal);
     }
+}
+
+// Where files may not grow, as where a size limit is set for them, a write fails as on a full disk, and the game goes
+// on: here the sounds that it would keep on disk stay in memory.
+TEST(ProgramTest, PlaysOnWhereItsFilesMayNotGrow) {
+    const Scratch dataHome;
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit tight{16 * 1024, before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &tight);
+    const engine::Path log = dataHome.path() / "log";
+    const pid_t game = startWithClosedLog(dataHome.path(), log);
+    setrlimit(RLIMIT_FSIZE, &before);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (siginfo_t ended{};
+         engine::readFile(log, 1 << 20).value_or("").find("Keeping the sounds in memory") == std::string::npos &&
+         ended.si_pid == 0 && std::chrono::steady_clock::now() < deadline;
+         waitid(P_PID, static_cast<id_t>(game), &ended, WEXITED | WNOHANG | WNOWAIT))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(game, SIGTERM);
+    EXPECT_EQ(statusOf(game, std::chrono::seconds(10)), 0);
+    EXPECT_THAT(engine::readFile(log, 1 << 20).value_or(""),
+                HasSubstr("Keeping the sounds in memory: can't write to its file"));
 }
 
 // The game thread may be stuck outside the game, in a graphics driver, and can't end the game then.
