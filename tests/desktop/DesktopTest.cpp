@@ -131,7 +131,7 @@ TEST(ProgramTest, PlaysOnWhereItsFilesMayNotGrow) {
     const Scratch dataHome;
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
-    const rlimit tight{16 * 1024, before.rlim_max};
+    const rlimit tight{rlim_t{16} * 1024, before.rlim_max};
     setrlimit(RLIMIT_FSIZE, &tight);
     const engine::Path log = dataHome.path() / "log";
     const pid_t game = startWithClosedLog(dataHome.path(), log);
