@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <string>
@@ -29,8 +28,6 @@ void append(png_structp png, png_bytep data, std::size_t size) {
 
 } // namespace
 
-// A failure of libpng leaves the place where setjmp was called, so each call into it is made from a function that holds
-// nothing that has to be destroyed.
 struct PngFile::Encoder {
     Encoder(int width, int height) : width(width), rowsLeft(height) {
         png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onError, nullptr);
@@ -40,51 +37,41 @@ struct PngFile::Encoder {
             return;
         }
         png_set_write_fn(png, &bytes, append, nullptr);
-        if (width <= 0 || height <= 0)
+        if (width <= 0 || height <= 0) {
             failure = "the picture is empty";
-        else if (!begin(height) && failure.empty())
-            failure = "libpng failed";
+            return;
+        }
+        call([&] {
+            png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                         PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            // On a drawn picture filters and slower levels of deflate save a few percent of the size, for as much time
+            // again or more.
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+            png_set_compression_level(png, Z_BEST_SPEED);
+            png_write_info(png, info);
+            png_set_filler(png, 0, PNG_FILLER_AFTER); // the alpha bytes of the rows are left out
+        });
     }
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
     ~Encoder() { png_destroy_write_struct(&png, &info); }
 
     static void onError(png_structp png, png_const_charp message) {
-        *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+        *static_cast<std::string*>(png_get_error_ptr(png)) = message && *message ? message : "libpng failed";
         png_longjmp(png, 1);
     }
 
     bool failed() const { return !failure.empty(); }
 
-    bool begin(int height) {
+    // Calls into libpng, unless an earlier call failed. A failure leaves through onError, which sets it, to the setjmp
+    // here, so `calls` must hold nothing that has to be destroyed.
+    template <class Calls>
+    void call(Calls calls) {
+        if (failed())
+            return;
         if (setjmp(png_jmpbuf(png)))
-            return false;
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        // On a drawn picture filters and slower levels of deflate save a few percent of the size, for as much time
-        // again or more.
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_set_compression_level(png, Z_BEST_SPEED);
-        png_write_info(png, info);
-        png_set_filler(png, 0, PNG_FILLER_AFTER); // the alpha bytes of the rows are left out
-        return true;
-    }
-
-    bool write(std::span<const Color> rows) {
-        if (setjmp(png_jmpbuf(png)))
-            return false;
-        // libpng copies each row before it changes it.
-        auto* row = const_cast<Color*>(rows.data()); // NOLINT(cppcoreguidelines-pro-type-const-cast)
-        for (std::size_t done = 0; done < rows.size(); done += static_cast<std::size_t>(width), row += width)
-            png_write_row(png, reinterpret_cast<png_bytep>(row));
-        return true;
-    }
-
-    bool end() {
-        if (setjmp(png_jmpbuf(png)))
-            return false;
-        png_write_end(png, info);
-        return true;
+            return;
+        calls();
     }
 
     int width;
@@ -101,25 +88,27 @@ PngFile::~PngFile() = default;
 
 void PngFile::add(std::span<const Color> rows) {
     Encoder& encoder = *encoder_;
-    const std::size_t count = rows.size() / static_cast<std::size_t>(std::max(encoder.width, 1));
     if (encoder.failed())
         return;
-    if (rows.size() % static_cast<std::size_t>(encoder.width) != 0 ||
-        count > static_cast<std::size_t>(encoder.rowsLeft)) {
+    const auto width = static_cast<std::size_t>(encoder.width);
+    if (rows.size() % width != 0 || rows.size() / width > static_cast<std::size_t>(encoder.rowsLeft)) {
         encoder.failure = "it was given more rows than it has, or part of one";
         return;
     }
-    encoder.rowsLeft -= static_cast<int>(count);
-    if (!encoder.write(rows) && encoder.failure.empty())
-        encoder.failure = "libpng failed";
+    encoder.rowsLeft -= static_cast<int>(rows.size() / width);
+    encoder.call([&] {
+        // libpng copies each row before it changes it.
+        auto* row = const_cast<Color*>(rows.data()); // NOLINT(cppcoreguidelines-pro-type-const-cast)
+        for (std::size_t done = 0; done < rows.size(); done += width, row += width)
+            png_write_row(encoder.png, reinterpret_cast<png_bytep>(row));
+    });
 }
 
 bool PngFile::save(const Path& file) {
     Encoder& encoder = *encoder_;
     if (!encoder.failed() && encoder.rowsLeft > 0)
         encoder.failure = "it was not given all of its rows";
-    if (!encoder.failed() && !encoder.end() && encoder.failure.empty())
-        encoder.failure = "libpng failed";
+    encoder.call([&] { png_write_end(encoder.png, encoder.info); });
     if (encoder.failed()) {
         logError("Can't write %s: %s", file.c_str(), encoder.failure.c_str());
         return false;
