@@ -6,6 +6,7 @@
 #include "engine/host/XErrors.h"
 
 #include <algorithm>
+#include <thread>
 
 #include <malloc.h>
 
@@ -14,16 +15,33 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// What the engine is given of time, and only that, is in seconds.
+using Seconds = std::chrono::duration<double>;
+
 constexpr auto framePeriod = std::chrono::nanoseconds(1s) / 60;
 constexpr auto backgroundPeriod = 100ms;
 constexpr auto quitCheckPeriod = 250ms;
-constexpr auto longestWait = std::chrono::duration<double>(std::chrono::hours(1)); // not forever, to be a time
+constexpr auto longestWait = Seconds(std::chrono::hours(1)); // not forever, to be a time
 constexpr std::int64_t mouseFinger = -1;
+
+class RealTime final : public LoopTime {
+public:
+    Clock::time_point now() override { return Clock::now(); }
+    void sleepUntil(Clock::time_point then) override { std::this_thread::sleep_until(then); }
+    bool awaitEvent(std::chrono::milliseconds longest) override {
+        return SDL_WaitEventTimeout(nullptr, static_cast<int>(longest.count())) == 1;
+    }
+};
 
 } // namespace
 
+LoopTime& LoopTime::real() {
+    static RealTime time;
+    return time;
+}
+
 std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product, std::span<const std::string> arguments,
-                                                         Host& host) {
+                                                         Host& host, LoopTime& time) {
     const auto parsed = parseOptions(product, arguments);
     if (const Exit* exit = std::get_if<Exit>(&parsed))
         return *exit;
@@ -47,12 +65,12 @@ std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product,
     // Left to adapt this, the allocator would keep the memory of every picture that has gone to the renderer. Not
     // before the window, whose graphics driver makes many large allocations, each of which would be a system call.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-    return std::unique_ptr<Device>(new Device(std::move(parts), host, *assets));
+    return std::unique_ptr<Device>(new Device(std::move(parts), host, *assets, time));
 }
 
-Device::Device(Parts parts, Host& host, const Path& assets)
-    : quitSignals_(std::move(parts.quitSignals)), window_(std::move(parts.window)), loader_(std::move(parts.loader)),
-      icon_(std::move(parts.icon)), audio_(std::move(parts.audio)),
+Device::Device(Parts parts, Host& host, const Path& assets, LoopTime& time)
+    : time_(time), quitSignals_(std::move(parts.quitSignals)), window_(std::move(parts.window)),
+      loader_(std::move(parts.loader)), icon_(std::move(parts.icon)), audio_(std::move(parts.audio)),
       engine_(host, renderer_, *audio_, *loader_, assets) {
     loader_->setQuitCheck(&Device::quitRequested);
     // A call that another thread posts, a Java call-back say, ends a wait in which nothing was due.
@@ -81,29 +99,30 @@ bool Device::runFrame() {
 double Device::awaitFrame() {
     const bool animating = engine_.director.animating();
     // A late frame is not made up for.
-    nextFrame_ = std::max(nextFrame_ + (animating ? framePeriod : backgroundPeriod), Clock::now());
+    nextFrame_ = std::max(nextFrame_ + (animating ? framePeriod : backgroundPeriod), time_.now());
     // Nor is one made while nothing is due, once what the loader brings is in.
     const bool bringing = engine_.textures.preloading() || icon_.valid();
-    const std::chrono::duration<double> quiet(animating && !bringing ? engine_.quietFor() : 0);
+    const Seconds quiet(animating && !bringing ? engine_.quietFor() : 0);
     if (quiet > framePeriod)
-        awaitEvent(lastFrame_ + std::chrono::duration_cast<Clock::duration>(std::min(quiet, longestWait)));
+        awaitEvent(lastFrame_ + std::chrono::ceil<Clock::duration>(std::min(quiet, longestWait)));
     else
-        std::this_thread::sleep_until(nextFrame_);
-    const Clock::time_point now = Clock::now();
-    const std::chrono::duration<double> elapsed = now - std::exchange(lastFrame_, now);
+        time_.sleepUntil(nextFrame_);
+    const Clock::time_point now = time_.now();
+    const Seconds elapsed = now - std::exchange(lastFrame_, now);
     if (quiet <= framePeriod || elapsed <= framePeriod)
         return elapsed.count();
-    engine_.passQuietly((elapsed - framePeriod).count());
+    // All but a frame's worth passes quietly, and the frame takes an ordinary step.
+    engine_.passQuietly(Seconds(elapsed - framePeriod).count());
     nextFrame_ = now;
-    return std::chrono::duration<double>(framePeriod).count();
+    return Seconds(framePeriod).count();
 }
 
-// SDL's wait goes on through a signal, so it is cut into pieces.
+// The wait goes on through a signal, so it is cut into pieces.
 void Device::awaitEvent(Clock::time_point deadline) {
-    for (auto now = Clock::now(); now < deadline && !QuitSignals::received(); now = Clock::now()) {
+    for (auto now = time_.now(); now < deadline && !QuitSignals::received(); now = time_.now()) {
         const auto piece =
             std::chrono::ceil<std::chrono::milliseconds>(std::min<Clock::duration>(deadline - now, quitCheckPeriod));
-        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(piece.count())) == 1)
+        if (time_.awaitEvent(piece))
             return;
     }
 }

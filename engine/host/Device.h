@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/host/LoopTime.h"
 #include "engine/host/QuitSignals.h"
 #include "engine/host/Window.h"
 #include "engine/render/GlRenderer.h"
@@ -15,9 +16,9 @@ namespace engine {
 class Device {
 public:
     // `arguments` are the command line after the program's name. Gives an Exit instead if they ask for no game, or if
-    // there can be none.
-    static std::variant<std::unique_ptr<Device>, Exit> open(const Product& product,
-                                                            std::span<const std::string> arguments, Host& host);
+    // there can be none. The loop keeps `time`, which must outlive the device.
+    static std::variant<std::unique_ptr<Device>, Exit>
+    open(const Product& product, std::span<const std::string> arguments, Host& host, LoopTime& time = LoopTime::real());
 
     ~Device();
 
@@ -35,7 +36,7 @@ public:
     bool runFrame(double elapsed);
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = LoopTime::Clock;
 
     struct Parts {
         std::unique_ptr<QuitSignals> quitSignals;
@@ -45,7 +46,7 @@ private:
         std::unique_ptr<Window> window;
     };
 
-    Device(Parts parts, Host& host, const Path& assets);
+    Device(Parts parts, Host& host, const Path& assets, LoopTime& time);
 
     static bool quitRequested();
     void handle(const SDL_Event& event);
@@ -56,6 +57,7 @@ private:
     void setIconOnceDecoded();
     void awaitEvent(Clock::time_point deadline);
 
+    LoopTime& time_;
     std::unique_ptr<QuitSignals> quitSignals_;
     std::unique_ptr<Window> window_;
     GlRenderer renderer_;
@@ -63,7 +65,7 @@ private:
     Loader::Result<Image> icon_; // the loader's first job, as the first picture doesn't need it
     std::unique_ptr<Audio> audio_;
     Engine engine_;
-    Clock::time_point lastFrame_ = Clock::now(), nextFrame_ = lastFrame_;
+    Clock::time_point lastFrame_ = time_.now(), nextFrame_ = lastFrame_;
 };
 
 } // namespace engine

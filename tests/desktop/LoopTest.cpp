@@ -1,0 +1,158 @@
+#include "Classes/AppDelegate.h"
+#include "desktop/DesktopHost.h"
+#include "engine/host/Device.h"
+#include "tests/support/EngineTest.h"
+
+#include <csignal>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = engine::LoopTime::Clock;
+using Seconds = std::chrono::duration<double>;
+
+// A clock that moves only as the loop sleeps or waits on it. An event or a quit signal can be set to come at a time
+// of it: the event ends the wait it comes in, and the signal, as a real one does, the wait's piece.
+class TestTime final : public engine::LoopTime {
+public:
+    Clock::time_point now() override { return now_; }
+    void sleepUntil(Clock::time_point then) override { now_ = std::max(now_, then); }
+    bool awaitEvent(std::chrono::milliseconds longest) override {
+        ++waits;
+        const Clock::time_point end = now_ + longest;
+        if (event_ && *event_ <= end) {
+            now_ = std::max(now_, *std::exchange(event_, std::nullopt));
+            SDL_Event event{};
+            event.type = SDL_USEREVENT;
+            SDL_PushEvent(&event);
+            return true;
+        }
+        if (signal_ && *signal_ <= end) {
+            signal_.reset();
+            std::raise(SIGTERM);
+        }
+        now_ = end;
+        return false;
+    }
+
+    void eventAt(Seconds fromNow) { event_ = now_ + std::chrono::ceil<Clock::duration>(fromNow); }
+    void signalAt(Seconds fromNow) { signal_ = now_ + std::chrono::ceil<Clock::duration>(fromNow); }
+
+    int waits = 0;
+
+private:
+    Clock::time_point now_ = Clock::now();
+    std::optional<Clock::time_point> event_, signal_;
+};
+
+// Notes when its timers fall due on the loop's clock, and counts the time that the engine has been given.
+struct Clocked : engine::Node {
+    explicit Clocked(TestTime& time) : time(time), start(time.now()) {
+        timeline().schedule(&Clocked::count, engine::Timing::everyFrame()); // which asks for no frame of its own
+    }
+    void note(float /*elapsed*/) { due.push_back(sinceStart()); }
+    void noteOther(float /*elapsed*/) { otherDue.push_back(sinceStart()); }
+    void count(float elapsed) { given += elapsed; }
+    double sinceStart() const { return Seconds(time.now() - start).count(); }
+
+    TestTime& time;
+    Clock::time_point start;
+    std::vector<double> due, otherDue;
+    double given = 0;
+};
+
+// The game's real loop in its real window, on a clock that the test moves.
+class LoopTest : public testing::Test {
+protected:
+    static constexpr double frame = 1.0 / 60;
+
+    LoopTest() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        device = std::get<0>(engine::Device::open(velmoraProduct, Lines{"--size", "96x256"}, host, time));
+        surfaceCreated(device->window().pixelSize());
+        // The test's own events only: other tests open windows on the same display.
+        SDL_SetEventFilter([](void*, SDL_Event* e) { return int{e->type == SDL_QUIT || e->type == SDL_USEREVENT}; },
+                           nullptr);
+        // Once the splash has all that it brings, a still scene of the test's own.
+        for (int frame = 0; frame < 2000 && (engine::textures().preloading() || frame < 10); ++frame) {
+            device->runFrame();
+            std::this_thread::sleep_for(5ms);
+        }
+        engine::director().replace(engine::make<engine::Scene>());
+        for (int frame = 0; frame < 10; ++frame)
+            device->runFrame();
+        clocked = engine::make<Clocked>(time);
+        engine::director().runningScene()->add(clocked.get());
+    }
+
+    ~LoopTest() override { SDL_SetEventFilter(nullptr, nullptr); }
+
+    // Runs the loop until `done`, or until the clock has passed `longest` seconds.
+    int runUntil(const std::function<bool()>& done, double longest) {
+        int frames = 0;
+        while (!done() && clocked->sinceStart() < longest && device->runFrame())
+            ++frames;
+        return frames;
+    }
+
+    LogRecorder log;
+    Scratch scratch;
+    DesktopHost host{scratch.path()};
+    TestTime time;
+    std::unique_ptr<engine::Device> device;
+    engine::Ref<Clocked> clocked;
+};
+
+TEST_F(LoopTest, AStillSceneWaitsAndEachTimerFallsDueAtItsTime) {
+    clocked->timeline().schedule(&Clocked::note, engine::Timing::once(2.1));
+    clocked->timeline().schedule(&Clocked::noteOther, engine::Timing::once(5));
+    const int frames = runUntil([&] { return !clocked->otherDue.empty(); }, 60);
+    ASSERT_EQ(clocked->due.size(), 1u);
+    ASSERT_EQ(clocked->otherDue.size(), 1u);
+    EXPECT_GE(clocked->due[0], 2.1);
+    EXPECT_LE(clocked->due[0], 2.1 + 2 * frame);
+    EXPECT_GE(clocked->otherDue[0], 5);
+    EXPECT_LE(clocked->otherDue[0], 5 + 2 * frame);
+    EXPECT_LT(frames, 20) << "it made frames while nothing was due";
+    EXPECT_GT(time.waits, 0);
+    EXPECT_NEAR(clocked->given, clocked->sinceStart(), 1e-3) << "the engine's time and the loop's";
+}
+
+TEST_F(LoopTest, AnEventThatEndsAWaitLeavesEachTimerTheTimeStillLeft) {
+    clocked->timeline().schedule(&Clocked::note, engine::Timing::once(2.1));
+    clocked->timeline().schedule(&Clocked::noteOther, engine::Timing::once(3));
+    time.eventAt(0.5s);
+    device->runFrame();
+    EXPECT_NEAR(clocked->sinceStart(), 0.5, frame) << "the event ended the wait";
+    EXPECT_TRUE(clocked->due.empty());
+    EXPECT_NEAR(engine::director().quietFor(), 2.1 - clocked->sinceStart(), 1e-3);
+    runUntil([&] { return !clocked->otherDue.empty(); }, 60);
+    ASSERT_EQ(clocked->due.size(), 1u);
+    ASSERT_EQ(clocked->otherDue.size(), 1u);
+    EXPECT_NEAR(clocked->due[0], 2.1, frame);
+    EXPECT_NEAR(clocked->otherDue[0], 3, frame);
+    EXPECT_NEAR(clocked->given, clocked->sinceStart(), 1e-3);
+}
+
+TEST_F(LoopTest, ALongWaitAndOneThatAQuitSignalEndsPassTheTimeThatTheyTook) {
+    // Longer than any one wait.
+    clocked->timeline().schedule(&Clocked::note, engine::Timing::once(2.5 * 3600));
+    runUntil([&] { return !clocked->due.empty(); }, 3 * 3600);
+    ASSERT_EQ(clocked->due.size(), 1u);
+    EXPECT_NEAR(clocked->due[0], 2.5 * 3600, 2 * frame);
+    EXPECT_NEAR(clocked->given, clocked->sinceStart(), 0.01);
+
+    // A signal ends the next wait within a quarter of a second, and the game with it.
+    clocked->timeline().schedule(&Clocked::noteOther, engine::Timing::once(10));
+    const double before = clocked->sinceStart();
+    time.signalAt(1s);
+    runUntil([] { return false; }, before + 20);
+    EXPECT_TRUE(engine::director().ended());
+    EXPECT_TRUE(clocked->otherDue.empty());
+    EXPECT_GE(clocked->sinceStart() - before, 1);
+    EXPECT_LE(clocked->sinceStart() - before, 1.25 + 2 * frame);
+    EXPECT_NEAR(clocked->given, clocked->sinceStart(), 0.01);
+}
+
+} // namespace
