@@ -50,11 +50,35 @@ jobject newString(const Scope& env, std::string_view text) {
     return env.caught() ? nullptr : string;
 }
 
+// After a lookup of `type` failed. A class whose static initializer threw is missing from then on, and the first
+// lookup, which saw it throw, says so.
+void noteLookupFailed(const Scope& env, const char* type) {
+    jthrowable thrown = env->ExceptionOccurred();
+    env->ExceptionClear();
+    jclass initializerError = env->FindClass("java/lang/ExceptionInInitializerError");
+    if (env.caught() || !env->IsInstanceOf(thrown, initializerError))
+        return;
+    jobject cause =
+        env->CallObjectMethod(thrown, env->GetMethodID(initializerError, "getCause", "()Ljava/lang/Throwable;"));
+    std::string said = "an exception";
+    if (!env.caught() && cause) {
+        jmethodID toString = env->GetMethodID(env->GetObjectClass(cause), "toString", "()Ljava/lang/String;");
+        auto* text = static_cast<jstring>(env->CallObjectMethod(cause, toString));
+        if (!env.caught())
+            said = textOf(text).value_or(said);
+    }
+    engine::logError("%s is left out, as its static initializer threw %s", type, said.c_str());
+}
+
 // Nothing if there is no such method; null if it returns no object.
 std::optional<jobject> invoke(const Scope& env, const engine::JavaMethod& method,
                               std::initializer_list<const char*> arguments) {
     jclass owner = env->FindClass(method.owner);
-    jmethodID id = owner ? env->GetStaticMethodID(owner, method.name, method.signature) : nullptr;
+    if (!owner) {
+        noteLookupFailed(env, method.owner);
+        return std::nullopt;
+    }
+    jmethodID id = env->GetStaticMethodID(owner, method.name, method.signature);
     if (env.caught())
         return std::nullopt;
 
@@ -107,11 +131,14 @@ std::optional<std::string> textOf(jstring string) {
     return text;
 }
 
-std::vector<std::string> textsOf(jobjectArray strings) {
+std::optional<std::vector<std::string>> textsOf(jobjectArray strings) {
     std::vector<std::string> texts;
     for (jsize index = 0, count = Scope()->GetArrayLength(strings); index < count; ++index) {
         const Scope env;
-        texts.push_back(textOf(static_cast<jstring>(env->GetObjectArrayElement(strings, index))).value_or(""));
+        auto* string = static_cast<jstring>(env->GetObjectArrayElement(strings, index));
+        if (!string)
+            return std::nullopt;
+        texts.push_back(textOf(string).value_or(""));
     }
     return texts;
 }

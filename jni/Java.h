@@ -25,6 +25,7 @@ void throwNew(JNIEnv* env, const char* type, const char* message);
 
 // Nothing for null.
 std::optional<std::string> textOf(jstring string);
-std::vector<std::string> textsOf(jobjectArray strings);
+// Nothing if one of them is null.
+std::optional<std::vector<std::string>> textsOf(jobjectArray strings);
 
 } // namespace java

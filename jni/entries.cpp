@@ -42,13 +42,19 @@ constexpr jint largestSide = 16384;
 
 constexpr const char* illegalState = "java/lang/IllegalStateException";
 
-// Whether this thread may work on the game now: else it gets an IllegalStateException that says why.
-bool mayUseGame(JNIEnv* env) {
+enum class Needs { game, surface };
+
+// Whether this thread may work on the game now: else it gets an IllegalStateException that says why. A frame needs
+// the surface, which launches the game: before it there is nothing to show the calls of other threads on, and they
+// wait.
+bool mayUseGame(JNIEnv* env, Needs needs = Needs::game) {
     const std::thread::id opener = owner.load();
     const char* refusal = opener == std::thread::id()            ? "No game is open"
                           : opener != std::this_thread::get_id() ? "The game belongs to the thread that opened it"
                           : busy || !game                        ? "The game is busy with a call into Java"
-                                                                 : nullptr;
+                          : needs == Needs::surface && !engine::Engine::current().launched()
+                              ? "The game has no surface yet"
+                              : nullptr;
     if (refusal)
         java::throwNew(env, illegalState, refusal);
     return !refusal;
@@ -77,6 +83,11 @@ jint Java_velmora_engine_EngineRenderer_nativeOpen(JNIEnv* env, jclass /*type*/,
         java::throwNew(env, "java/lang/NullPointerException", arguments ? "pixels is null" : "arguments is null");
         return 0;
     }
+    const std::optional<std::vector<std::string>> texts = java::textsOf(arguments);
+    if (!texts) {
+        java::throwNew(env, "java/lang/NullPointerException", "arguments holds a null");
+        return 0;
+    }
     constexpr std::size_t sideCount = 2;
     if (env->GetArrayLength(pixels) < static_cast<jsize>(sideCount)) {
         java::throwNew(env, "java/lang/IllegalArgumentException", "pixels has room for fewer than two sides");
@@ -93,7 +104,7 @@ jint Java_velmora_engine_EngineRenderer_nativeOpen(JNIEnv* env, jclass /*type*/,
     std::setlocale(LC_ALL, "C");
 
     auto opening = std::make_unique<Game>();
-    auto opened = engine::Device::open(velmoraProduct, java::textsOf(arguments), opening->host);
+    auto opened = engine::Device::open(velmoraProduct, *texts, opening->host);
     if (const auto* exit = std::get_if<engine::Exit>(&opened)) {
         opening.reset();
         owner = std::thread::id();
@@ -121,14 +132,14 @@ void Java_velmora_engine_EngineRenderer_nativeInit(JNIEnv* env, jclass /*type*/,
 }
 
 jdouble Java_velmora_engine_EngineRenderer_nativeAwaitFrame(JNIEnv* env, jclass /*type*/) {
-    if (!mayUseGame(env))
+    if (!mayUseGame(env, Needs::surface))
         return 0;
     const Busy busy;
     return game->device->awaitFrame();
 }
 
 jboolean Java_velmora_engine_EngineRenderer_nativeRunFrame(JNIEnv* env, jclass /*type*/, jdouble elapsed) {
-    if (!mayUseGame(env))
+    if (!mayUseGame(env, Needs::surface))
         return JNI_FALSE;
     const Busy busy;
     game->device->runFrame(elapsed);

@@ -6,7 +6,10 @@ import java.util.Collections;
 final class FaultyPartTest extends Test {
     public static void whatIsMissingOrThrowsIsSkipped() throws Exception {
         launch();
-        expectLog(".*", "D/GoogleAnalyticsJni: Failed to find static method of setTrackerWithTrackingId");
+        expectLog(".*",
+                  "velmora/app/GoogleAnalytics is left out, as its static initializer threw "
+                      + "java.lang.IllegalStateException: no tracker here",
+                  "D/GoogleAnalyticsJni: Failed to find static method of setTrackerWithTrackingId");
 
         enterTitle();
         expectLog(".*Velmora.*", "velmora/app/Velmora.showMore threw an exception", "Java: Velmora.mainScreenTrue()");

@@ -3,6 +3,7 @@ package velmora.engine;
 import java.util.List;
 import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.atomic.AtomicReference;
+import velmora.app.AndroidJNI;
 
 /** Calls that the natives refuse with an exception, and after which the game plays on as if they had not been made. */
 final class MisuseTest extends Test {
@@ -32,6 +33,8 @@ final class MisuseTest extends Test {
     public static void anOpenThatIsRefusedOpensNothing() throws Exception {
         refused(NullPointerException.class, "arguments is null", () -> EngineRenderer.nativeOpen(null, new int[2]));
         refused(NullPointerException.class, "pixels is null", () -> EngineRenderer.nativeOpen(ARGUMENTS, null));
+        refused(NullPointerException.class, "arguments holds a null",
+                () -> EngineRenderer.nativeOpen(new String[] {"--verbose", null}, new int[2]));
         refused(IllegalArgumentException.class, "pixels has room for fewer than two sides",
                 () -> EngineRenderer.nativeOpen(ARGUMENTS, new int[1]));
         refused(IllegalStateException.class, "No game is open", RUN_FRAME);
@@ -53,6 +56,20 @@ final class MisuseTest extends Test {
         init();
         frame();
         playLevel();
+    }
+
+    /** What another thread reports, before the open or after it, waits for the first frame on the surface. */
+    public static void framesBeforeTheSurfaceAreRefusedAndReportsWaitForThem() throws Exception {
+        onAnotherThread(AndroidJNI::isAdColonyAdAvailable);
+        open();
+        onAnotherThread(AndroidJNI::AdColonyVideoShown);
+        for (Call call : List.of(RUN_FRAME, AWAIT_FRAME))
+            refused(IllegalStateException.class, "The game has no surface yet", call);
+        init();
+        frame();
+        expectLog("Message box: .*", "Message box: AdColony ad Available: AdColony ad Available",
+                  "Message box: AdColony Video Compelte: AdColony Video Compelte");
+        pass(1);
     }
 
     public static void anotherThreadIsRefused() throws Exception {

@@ -12,8 +12,9 @@ final class EngineRenderer {
 
     /**
      * Opens the surface as the command line asks, puts its width and height into {@code pixels} and gives OPENED. If
-     * there is to be no game, it prints why and gives the exit status. Neither may be null, and {@code pixels} has
-     * room for two numbers at least (IllegalArgumentException); only one game may be open at a time.
+     * there is to be no game, it prints why and gives the exit status. Neither may be null, nor any of the arguments
+     * (NullPointerException), and {@code pixels} has room for two numbers at least (IllegalArgumentException); only
+     * one game may be open at a time.
      */
     static native int nativeOpen(String[] arguments, int[] pixels);
 
@@ -23,10 +24,16 @@ final class EngineRenderer {
      */
     static native void nativeInit(int width, int height);
 
-    /** Waits until the next frame is due, and gives the seconds since the last one. */
+    /**
+     * Waits until the next frame is due, and gives the seconds since the last one. Not before the first nativeInit
+     * (IllegalStateException), as the frames belong to the surface.
+     */
     static native double nativeAwaitFrame();
 
-    /** False when the game has ended. A time that is negative, or no number, lets none pass. */
+    /**
+     * False when the game has ended. A time that is negative, or no number, lets none pass. Not before the first
+     * nativeInit (IllegalStateException): what other threads report meanwhile waits for the first frame after it.
+     */
     static native boolean nativeRunFrame(double elapsed);
 
     /** Does nothing if no game is open. */

@@ -5,7 +5,7 @@ import java.util.ArrayList;
 import java.util.List;
 import velmora.engine.EngineSupport;
 
-/** Lacks hideMore and mainScreenFalse, as its package lacks the analytics class. */
+/** Lacks hideMore and mainScreenFalse. */
 public final class Velmora {
     private static final List<WeakReference<Object>> watched = new ArrayList<>();
 
