@@ -1,9 +1,11 @@
 package velmora.engine;
 
+import java.io.PrintStream;
 import java.io.RandomAccessFile;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
+import java.util.List;
 import velmora.app.AndroidJNI;
 
 final class PreferencesTest extends Test {
@@ -42,6 +44,45 @@ final class PreferencesTest extends Test {
         EnginePreferences.finish();
         expect(takeLog("Can't write .*").size(), 1);
         expect(Files.readString(FILE), before);
+        expect(EnginePreferences.get("Scale_Ratio"), "0.92");
+    }
+
+    /** As where the app has used up the heap, the writer's line of a failed write fails in turn. */
+    public static void aWriterThatEndsOnAnErrorHoldsUpNoCloseAndLosesNoWrite() throws Exception {
+        launchAndSave();
+        Path draft = Path.of(FILE + ".new" + ProcessHandle.current().pid());
+        Files.createDirectories(draft.resolve("obstacle"));
+        PrintStream log = System.err;
+        System.setErr(new PrintStream(log, true) {
+            private boolean failed;
+
+            @Override
+            public void println(String line) {
+                if (!failed) {
+                    failed = true;
+                    throw new OutOfMemoryError("Java heap space");
+                }
+                super.println(line);
+            }
+        });
+        AndroidJNI.ScaleMyView("90");
+        frame();
+        List<String> said = List.of();
+        for (int wait = 0; said.isEmpty() && wait < 3000; ++wait) {
+            Thread.sleep(10);
+            said = takeLog("Can't write .*");
+        }
+        expect(said, List.of("Can't write " + FILE + " yet: its writer ended on java.lang.OutOfMemoryError: Java heap space"));
+
+        Files.delete(draft.resolve("obstacle"));
+        Files.delete(draft);
+        Thread closing = new Thread(EnginePreferences::finish);
+        closing.setDaemon(true); // so that a close that never ends fails the test, and does not hold the JVM up
+        closing.start();
+        closing.join(30_000);
+        expect(closing.isAlive(), false);
+        expect(takeLog("Can't write .*"), List.of());
+        reopen();
         expect(EnginePreferences.get("Scale_Ratio"), "0.92");
     }
 

@@ -20,6 +20,8 @@ import java.util.Properties;
 public final class EnginePreferences {
     /** Far above what the settings need; a larger file counts as damaged. */
     private static final int LARGEST_FILE = 1 << 20;
+    /** What the end waits for a write: far more than a file so small takes, even on a busy disk. */
+    private static final long FINISH_MILLIS = 5000;
 
     private static final Properties values = new Properties();
     private static Path file;
@@ -65,38 +67,73 @@ public final class EnginePreferences {
         }
     }
 
-    /** Waits until what was flushed is written, or has failed to be. Called by the library as the game ends. */
+    /**
+     * Waits until what was flushed is written, or has failed to be, and writes itself what a writer that ended on an
+     * error left. Called by the library as the game ends. It waits for a writer FINISH_MILLIS at most, and then says
+     * so in one line.
+     */
     static synchronized void finish() {
         boolean interrupted = false;
-        while (writer != null) {
+        long deadline = System.nanoTime() + FINISH_MILLIS * 1_000_000;
+        for (long left = FINISH_MILLIS; writer != null; left = (deadline - System.nanoTime()) / 1_000_000) {
+            if (left <= 0) {
+                System.err.println("The settings are still being written after " + FINISH_MILLIS + " ms; "
+                                   + "the game ends without waiting for them");
+                break;
+            }
             try {
-                EnginePreferences.class.wait();
+                EnginePreferences.class.wait(left);
             } catch (InterruptedException interruption) {
                 interrupted = true;
             }
+        }
+        if (writer == null && waiting != null) {
+            Properties contents = waiting;
+            waiting = null;
+            if (!write(contents, file))
+                unsaved = true;
         }
         if (interrupted)
             Thread.currentThread().interrupt();
     }
 
     private static void writeWhatWaits() {
-        for (;;) {
-            Properties contents;
+        Properties contents = null;
+        try {
+            for (;;) {
+                Path target;
+                synchronized (EnginePreferences.class) {
+                    if (waiting == null) {
+                        writer = null;
+                        EnginePreferences.class.notifyAll();
+                        return;
+                    }
+                    contents = waiting;
+                    waiting = null;
+                    target = file;
+                }
+                if (!write(contents, target)) {
+                    synchronized (EnginePreferences.class) {
+                        unsaved = true;
+                    }
+                }
+                contents = null;
+            }
+        } catch (Throwable error) {
+            // An error that is not the writer's own, as when the app has used up the heap: what it was writing waits
+            // again, for the next flush's writer or for the end.
             Path target;
             synchronized (EnginePreferences.class) {
-                if (waiting == null) {
-                    writer = null;
-                    EnginePreferences.class.notifyAll();
-                    return;
-                }
-                contents = waiting;
-                waiting = null;
+                if (waiting == null)
+                    waiting = contents;
+                writer = null;
                 target = file;
+                EnginePreferences.class.notifyAll();
             }
-            if (!write(contents, target)) {
-                synchronized (EnginePreferences.class) {
-                    unsaved = true;
-                }
+            try {
+                System.err.println("Can't write " + target + " yet: its writer ended on " + error);
+            } catch (Throwable again) {
+                // nowhere to say it
             }
         }
     }
