@@ -1,20 +1,31 @@
 #include "engine/host/QuitSignals.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include <pthread.h>
 #include <unistd.h>
 
 namespace engine {
 namespace {
 
+// Less than this of the game thread's time between two looks, and it stands still: it waits for what won't come.
+constexpr std::int64_t stillness = 1'000'000; // nanoseconds
+
 std::atomic<bool> quitSignalled = false;
-std::atomic<bool> timed = false; // SIGALRM is ours
-static_assert(std::atomic<bool>::is_always_lock_free, "for a signal handler");
+std::atomic<bool> timed = false;    // SIGALRM is ours
+std::atomic<bool> watching = false; // a frame is under way that saw no signal at its start
+std::atomic<std::int64_t> ranAtSignal = 0, ranAtLook = 0;
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free,
+              "for a signal handler");
 
 // Written by the constructor, before any handler can read them.
-std::array<char, 160> stuckLine{};
+QuitPatience watch;
+clockid_t gameThreadTime{};
+std::array<char, 160> stillLine{};
+std::array<char, 160> busyLine{};
 std::array<char, 160> secondLine{};
 
 [[noreturn]] void endAtOnce(const std::array<char, 160>& line) {
@@ -23,23 +34,56 @@ std::array<char, 160> secondLine{};
     _exit(1);
 }
 
+// The game thread's time, or -1 once there is no such thread.
+std::int64_t gameThreadRan() {
+    timespec ran{};
+    if (clock_gettime(gameThreadTime, &ran) != 0)
+        return -1;
+    return std::int64_t{ran.tv_sec} * 1'000'000'000 + ran.tv_nsec;
+}
+
+// Every `still` seconds after the signal, until the frame ends.
+void lookAtTheFrame() {
+    if (!watching)
+        return;
+    const std::int64_t ran = gameThreadRan();
+    if (ran < 0 || ran - ranAtLook.exchange(ran) < stillness)
+        endAtOnce(stillLine);
+    if (ran - ranAtSignal > std::int64_t{watch.busy} * 1'000'000'000)
+        endAtOnce(busyLine);
+    alarm(watch.still);
+}
+
 void noteQuit(int signal) {
-    if (signal == SIGALRM)
-        endAtOnce(stuckLine);
+    if (signal == SIGALRM) {
+        lookAtTheFrame();
+        return;
+    }
     if (quitSignalled.exchange(true))
         endAtOnce(secondLine);
-    if (timed)
-        alarm(QuitSignals::grace);
+    if (!timed)
+        return;
+    const std::int64_t ran = gameThreadRan();
+    ranAtSignal = ran;
+    ranAtLook = ran;
+    watching = true;
+    alarm(watch.still);
 }
 
 } // namespace
 
-QuitSignals::QuitSignals(const char* program) {
-    std::snprintf(stuckLine.data(), stuckLine.size(),
-                  "%s: ended at once, as the game did not end its frame within %u s of the signal to quit\n", program,
-                  grace);
+QuitSignals::QuitSignals(const char* program, QuitPatience patience) {
+    watch = patience;
+    pthread_getcpuclockid(pthread_self(), &gameThreadTime);
+    std::snprintf(stillLine.data(), stillLine.size(),
+                  "%s: ended at once, as the game's frame stood still for %u s after the signal to quit\n", program,
+                  patience.still);
+    std::snprintf(busyLine.data(), busyLine.size(),
+                  "%s: ended at once, as the game's frame ran on for %u s of its time after the signal to quit\n",
+                  program, patience.busy);
     std::snprintf(secondLine.data(), secondLine.size(), "%s: ended at once, on a second signal to quit\n", program);
     quitSignalled = false;
+    watching = false;
     for (std::size_t i = 0; i < signals.size(); ++i) {
         struct sigaction current {};
         if (sigaction(signals[i], nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
@@ -66,6 +110,7 @@ bool QuitSignals::received() {
 }
 
 void QuitSignals::honoured() {
+    watching = false;
     if (timed)
         alarm(0);
 }

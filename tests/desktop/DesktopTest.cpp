@@ -148,29 +148,58 @@ TEST(ProgramTest, PlaysOnWhereItsFilesMayNotGrow) {
                 HasSubstr("Keeping the sounds in memory: can't write to its file"));
 }
 
-// The game thread may be stuck outside the game, in a graphics driver, and can't end the game then.
-TEST(QuitSignalsDeathTest, EndTheProcessAtOnceWhenTheFrameIsNotOverInTimeOrOnASecondSignal) {
-    const auto stuck = [](int signals) {
-        const engine::QuitSignals quit("velmora");
+// The game thread may be stuck outside the game, in a graphics driver, and can't end the game then. It may also be
+// only slow, on a busy machine or under the sanitizers, and is left to end its frame.
+TEST(QuitSignalsDeathTest, EndTheProcessAtOnceWhenTheFrameStandsStillOrRunsOnOrOnASecondSignal) {
+    using namespace std::chrono_literals;
+    const engine::QuitPatience patience{.still = 1, .busy = 2};
+    // Works for `share` of each 10 ms, as a thread does that gets only that much of a busy machine.
+    const auto workFor = [](std::chrono::milliseconds length, double share) {
+        for (auto end = std::chrono::steady_clock::now() + length; std::chrono::steady_clock::now() < end;) {
+            const auto start = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - start < share * 10ms) {
+            }
+            std::this_thread::sleep_for((1 - share) * 10ms);
+        }
+    };
+    const auto frame = [&](int signals, const std::function<void()>& work) {
+        const engine::QuitSignals quit("velmora", patience);
         for (int i = 0; i < signals; ++i)
             std::raise(SIGTERM);
+        work();
+        engine::QuitSignals::honoured();
+        std::this_thread::sleep_for(1200ms); // standing still, after the frame
+        std::exit(engine::QuitSignals::received() ? 0 : 3);
+    };
+    const auto never = [] {
         for (;;)
             pause();
     };
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EXIT(stuck(1), testing::ExitedWithCode(1), "^velmora: .* within 2 s of the signal to quit\n$");
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EXIT(stuck(2), testing::ExitedWithCode(1), "^velmora: .* on a second signal to quit\n$");
-    EXPECT_EXIT(
-        {
-            const engine::QuitSignals quit("velmora");
-            std::raise(SIGINT);
-            engine::QuitSignals::honoured();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-            std::exit(engine::QuitSignals::received() ? 0 : 3);
-        },
-        testing::ExitedWithCode(0), "^$")
-        << "a frame that ends in time leaves the end to the game";
+    const auto forever = [&] {
+        for (;;)
+            workFor(1s, 1);
+    };
+    struct Case {
+        const char* frame;
+        int signals;
+        std::function<void()> work;
+        int status;
+        const char* line;
+        std::chrono::milliseconds soonest;
+    };
+    const std::vector<Case> cases{
+        {"stands still", 1, never, 1, "^velmora: .* stood still for 1 s after the signal to quit\n$", 1s},
+        {"runs on", 1, forever, 1, "^velmora: .* ran on for 2 s of its time after the signal to quit\n$", 2s},
+        {"is slow, on a machine that gives it a fifth of a core", 1, [&] { workFor(2s, 0.2); }, 0, "^$", 2s},
+        {"works for 1.5 s", 1, [&] { workFor(1500ms, 1); }, 0, "^$", 1500ms},
+        {"ends in time", 1, [] {}, 0, "^$", 0ms},
+        {"sees a second signal", 2, never, 1, "^velmora: .* on a second signal to quit\n$", 0ms},
+    };
+    for (const Case& test : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EXIT(frame(test.signals, test.work), testing::ExitedWithCode(test.status), test.line) << test.frame;
+        EXPECT_GE(std::chrono::steady_clock::now() - start, test.soonest) << test.frame;
+    }
 }
 
 TEST(ProgramTest, EndsCleanlyWhenAnotherClientDestroysItsWindow) {
