@@ -211,12 +211,17 @@ unsigned long Player::shownWindow() {
     Window found = 0;
     if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) == 0)
         return 0;
+    // A window may be gone by the time that it is asked about, as a graphics driver's probe is.
+    XSync(x, False);
+    const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     for (unsigned i = 0; i < count && found == 0; ++i) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable &&
             attributes.width == static_cast<int>(window.width) && attributes.height == static_cast<int>(window.height))
             found = children[i];
     }
+    XSync(x, False);
+    XSetErrorHandler(before);
     XFree(children);
     return found;
 }
