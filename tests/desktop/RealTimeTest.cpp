@@ -20,8 +20,9 @@ using Seconds = Player::Seconds;
 using engine::Point;
 using engine::Samples;
 
-// How late a loaded machine may make a rule: its frames, a click through the X server, a line through a pipe.
-constexpr double lateness = 0.6;
+// How late a loaded machine may make a rule: its frames, a click through the X server, a line through a pipe. At a
+// load of four times the cores, a tap has now and then come 1.3 s after its lock opened.
+constexpr double lateness = 2;
 
 constexpr Point splashPlay{398, 236};
 constexpr Point titlePlay{384, 350};
