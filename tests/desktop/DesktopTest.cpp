@@ -86,12 +86,21 @@ pid_t startWithClosedLog(const engine::Path& dataHome, const engine::Path& logFi
 
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // What a sanitizer says goes to a file, where the log can't take it.
+    std::vector<std::pair<std::string, std::optional<std::string>>> sanitizers;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* before = std::getenv(name);
+        sanitizers.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+        setenv(name, (std::string(before ? before : "") + ":log_path=" + (dataHome / "sanitizer").string()).c_str(), 1);
+    }
     std::array<std::string, 4> arguments{VELMORA_PROGRAM, "--verbose", "--size", "64x64"};
     std::array<char*, arguments.size() + 1> argv{};
     std::transform(arguments.begin(), arguments.end(), argv.begin(), [](std::string& text) { return text.data(); });
     pid_t game = 0;
     EXPECT_EQ(posix_spawn(&game, argv[0], &actions, &attributes, argv.data(), environ), 0);
     unsetenv("XDG_DATA_HOME");
+    for (const auto& [name, before] : sanitizers)
+        before ? setenv(name.c_str(), before->c_str(), 1) : unsetenv(name.c_str());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(pipe[1]);
@@ -103,6 +112,15 @@ pid_t startWithClosedLog(const engine::Path& dataHome, const engine::Path& logFi
          waitid(P_PID, static_cast<id_t>(game), &ended, WEXITED | WNOHANG | WNOWAIT))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return game;
+}
+
+// What the sanitizers said of the game started with this data folder, and its log, if it has one there.
+std::string saidBy(const engine::Path& dataHome) {
+    std::string said;
+    for (const auto& entry : std::filesystem::directory_iterator(dataHome))
+        if (entry.path().filename().string().starts_with("sanitizer.") || entry.path().filename() == "log")
+            said += engine::readFile(entry.path(), 1 << 20).value_or("");
+    return said;
 }
 
 // The exit status, or 128 and the signal that ended it. A process that outlives the deadline is killed.
@@ -121,7 +139,7 @@ TEST(ProgramTest, EndsCleanlyOnASignalAndOutlivesItsLog) {
         const Scratch dataHome;
         const pid_t game = startWithClosedLog(dataHome.path());
         kill(game, signal);
-        EXPECT_EQ(statusOf(game, std::chrono::seconds(10)), 0) << sigdescr_np(signal);
+        EXPECT_EQ(statusOf(game, std::chrono::seconds(10)), 0) << sigdescr_np(signal) << saidBy(dataHome.path());
     }
 }
 
@@ -204,9 +222,9 @@ TEST(QuitSignalsDeathTest, EndTheProcessAtOnceWhenTheFrameStandsStillOrRunsOnOrO
 
 TEST(ProgramTest, EndsCleanlyWhenAnotherClientDestroysItsWindow) {
     const Scratch dataHome;
-    const pid_t game = startWithClosedLog(dataHome.path());
+    const pid_t game = startWithClosedLog(dataHome.path(), dataHome.path() / "log");
     EXPECT_TRUE(destroyWindowOf(game));
-    EXPECT_EQ(statusOf(game, std::chrono::seconds(10)), 0);
+    EXPECT_EQ(statusOf(game, std::chrono::seconds(10)), 0) << saidBy(dataHome.path());
 }
 
 TEST(OptionsTest, TakeTheSizeInEitherFormAndShowAnUnknownOneShortAndEscaped) {
