@@ -13,6 +13,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
 
+#include <chrono>
+
 namespace engine {
 
 // All that a running game is made of. The outside world comes in through the three interfaces given to the
@@ -53,9 +55,10 @@ public:
 
     // How long the next frame can wait if nothing comes in from outside: not at all after a frame that drew, as the
     // next may differ too, nor while anything moves, nor before a call asked for in the next frame. After such a wait,
-    // passQuietly() lets all of it but a frame's worth pass, so that the frame takes an ordinary step.
+    // passQuietly() lets all of it but a frame's worth pass, so that the frame takes an ordinary step. It takes any
+    // duration, in the seconds that the timers count, so that a host can't hand it another unit.
     double quietFor();
-    void passQuietly(double seconds) { director.passQuietly(seconds); }
+    void passQuietly(std::chrono::duration<double> time) { director.passQuietly(time.count()); }
 
     // Has `call` run on the game thread in the advance() of the frame after the one under way, or about to be: for
     // what that frame need not wait for.

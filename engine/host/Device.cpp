@@ -112,7 +112,7 @@ double Device::awaitFrame() {
     if (quiet <= framePeriod || elapsed <= framePeriod)
         return elapsed.count();
     // All but a frame's worth passes quietly, and the frame takes an ordinary step.
-    engine_.passQuietly(Seconds(elapsed - framePeriod).count());
+    engine_.passQuietly(elapsed - framePeriod);
     nextFrame_ = now;
     return Seconds(framePeriod).count();
 }
