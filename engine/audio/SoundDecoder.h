@@ -26,11 +26,14 @@ struct DecoderDeadline {
 // them would take the game with it. So they live in a program of their own, which a decoder starts when it is first
 // asked to read; the program serves the reads that follow, one at a time, and ends with the decoder.
 //
-// The program is trusted no more than a file. Each read has a deadline, from its request to its last sample; a program
-// that passes it, dies, stops or answers what was not asked is ended and reaped, and costs only that read, with one
-// line that names the file and says why. A new program serves the next read. A program that is missing gets one line,
-// once. A program never outlives the game: it is ended with its decoder, and is killed if the thread that started it
-// ends first, as it does when the game dies.
+// The program is trusted no more than a file. Each read has a deadline, from its request to its last sample, and may
+// bring no more samples than its file could hold; a program that passes either, dies, stops or answers what was not
+// asked is ended and reaped, and costs only that read, with one line that names the file and says why. A new program
+// serves the next read. A program that is missing, or may not be run, gets one line, once; any other failure to start
+// it costs the read at hand, with its line, and it is tried again for the next. A program never outlives the game, nor
+// does anything that it starts: it runs alone in namespaces of its own, or, where the system refuses them, the game
+// ends what it leaves. It is ended with its decoder, and is killed if the thread that started it ends first, as it does
+// when the game dies.
 class SoundDecoder {
 public:
     // With the program that comes with the game, looked for at the first read.
@@ -47,15 +50,17 @@ public:
     void stop();
 
 private:
-    std::unique_ptr<DecoderProcess> take();
+    // A program to read with, or nothing: with why in `failure`, unless it is missing, which is said once, or the
+    // decoder has stopped.
+    std::unique_ptr<DecoderProcess> take(std::string* failure);
+    bool stopped() const;
 
     std::optional<Path> program_; // none until looked for, or if it is missing
     bool lookedFor_;
     DecoderDeadline deadline_;
     int stopped_; // an event that is set once stopped
     std::mutex mutex_;
-    bool missing_ = false;                              // guarded by the mutex
-    std::vector<std::unique_ptr<DecoderProcess>> idle_; // the same
+    std::vector<std::unique_ptr<DecoderProcess>> idle_; // guarded by the mutex
 };
 
 } // namespace engine

@@ -1,13 +1,21 @@
 #include "engine/audio/SoundDecoder.h"
+#include "engine/audio/decoder/Sandbox.h"
 #include "tests/support/EngineTest.h"
 
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <future>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <seccomp.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 namespace {
@@ -56,27 +64,45 @@ bool hasEnded(pid_t pid) {
     return !(status >> number >> name >> state) || state == "Z";
 }
 
+// Once killed, a process ends in the kernel's own time.
+bool endsSoon(pid_t pid) {
+    for (int wait = 0; wait < 200 && !hasEnded(pid); ++wait)
+        std::this_thread::sleep_for(10ms);
+    return hasEnded(pid);
+}
+
 TEST_F(SoundDecoderTest, AProgramThatFailsLosesOnlyItsSoundWithOneLineThatSaysWhy) {
     const std::string someSamples(1000, 'x');
+    const std::string enoughForTheLimit(16 << 10, 'x'); // a file of this size could hold more than is allowed
     const Path handedOn = scratch.path() / "child";
     const std::vector<std::tuple<std::string, std::string, std::string, bool>> cases{
         // name, what the program does, the line's cause, whether the same program serves the next sound
         {"its own failure", "serve\nerror it is not a sound\n", ": it is not a sound", true},
-        {"samples after its failure", "serve\nerror it is not a sound\n" + someSamples, ": it is not a sound", false},
-        {"killed", "die\nok 400000\n" + someSamples, "stopped short: it was killed by signal 9 (Killed)", false},
+        {"samples after its failure", "serve\nerror it is not a sound\n" + someSamples,
+         ": it is not a sound; the sound decoder sent more after it, and was ended", false},
+        {"nothing", "serve\nok 0\n", "the sound decoder found no sound in it", true},
+        {"more than announced", "serve\nok 8\n" + someSamples,
+         "the sound decoder sent more than the 8 bytes that it announced, and was ended", false},
+        {"killed", "die\nok 400000\n" + someSamples, "stopped short: it was killed by signal 4 (Illegal instruction)",
+         false},
         {"short", "exit\nok 400000\n" + someSamples, "stopped short: it ended with status 0", false},
-        {"too much", "exit\nok 1073741824\n", "offered 1 GiB, more than the 64 MiB allowed", false},
+        {"too much", "exit\nok 1073741824\n", "offered 1 GiB, more than the 82 KiB that a file of its size can hold",
+         false},
+        {"just too much", "serve\nok 67108868\n" + enoughForTheLimit,
+         "offered 67108868 bytes, more than the 67108864 bytes allowed", false},
         {"half a frame", "serve\nok 6\n" + someSamples, "answered with nonsense", false},
         {"garbage", "serve\n\x89PNG\r\n", "answered with nonsense", false},
         {"an endless line", "serve\nerror " + someSamples, "answered with nonsense", false},
         {"silent", "serve\n", "took more than 0.7 s, and was ended", false},
-        {"a promise", "serve\nok 67108864\n" + someSamples, "took more than 0.7 s, and was ended", false},
-        {"stopped", "stop\nok 400000\n", "took more than 0.7 s, and was ended", false},
+        {"a promise", "serve\nok 400000\n" + someSamples, "took more than 0.7 s, and was ended", false},
+        {"stopped", "serve\nok 4000\n", "took more than 0.7 s, and was ended", false},
         {"handed on", "hand " + handedOn.string() + "\n", "stopped short: it ended with status 0", false},
     };
     for (const auto& [name, content, cause, servesAgain] : cases) {
         SoundDecoder decoder(STAND_IN_DECODER, testDeadline);
         const pid_t first = pidOf(decoder);
+        if (name == "stopped")
+            kill(first, SIGSTOP); // which it could not do to itself, as the first process of its PID namespace
         EXPECT_THAT(decoder.decode(sound(name, content)), IsEmpty()) << name;
         EXPECT_THAT(log.takeErrors(), ElementsAre(AllOf(HasSubstr(name + ".m4a: "), HasSubstr(cause))));
         const pid_t next = pidOf(decoder);
@@ -87,18 +113,55 @@ TEST_F(SoundDecoderTest, AProgramThatFailsLosesOnlyItsSoundWithOneLineThatSaysWh
     pid_t child = 0;
     std::ifstream(handedOn) >> child;
     ASSERT_NE(child, 0);
-    for (int wait = 0; wait < 100 && !hasEnded(child); ++wait)
-        std::this_thread::sleep_for(10ms); // the kill is sent; the kernel ends the child in its own time
-    EXPECT_TRUE(hasEnded(child)) << "what the program started ends with it";
+    EXPECT_TRUE(endsSoon(child)) << "what the program started ends with it";
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
+// A game that inherits SIGCHLD ignored would have its programs reaped as they end, and then a signal for one might
+// reach another process that has its number. The game takes its children back.
+TEST_F(SoundDecoderTest, AnIgnoredSigchldIsSetBackSoThatEachProgramIsReapedByTheGame) {
+    std::signal(SIGCHLD, SIG_IGN);
+    SoundDecoder decoder(STAND_IN_DECODER, testDeadline);
+    EXPECT_THAT(decoder.decode(sound("crash", "die\n")), IsEmpty());
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("crash.m4a: the sound decoder stopped short: it was killed")));
+    struct sigaction now {};
+    sigaction(SIGCHLD, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+// Only a program that is not there, or may not be run, is missing; any other failure to start it may pass, and costs
+// only the sounds that it meets, each with its line.
 TEST_F(SoundDecoderTest, AMissingProgramGetsOneLineForAllTheSoundsOfAllDecoders) {
-    for (int twice = 0; twice < 2; ++twice) {
-        SoundDecoder decoder(scratch.path() / "no decoder");
-        EXPECT_THAT(decoder.decode(sound("a", "pid\n")), IsEmpty());
-        EXPECT_THAT(decoder.decode(sound("b", "pid\n")), IsEmpty());
+    const Path notRunnable = scratch.path() / "not runnable";
+    replaceFile(notRunnable, "#!/bin/sh\n");
+    for (const auto& [program, cause] :
+         {std::pair(scratch.path() / "no decoder", "No such file"), std::pair(notRunnable, "Permission denied")}) {
+        for (int twice = 0; twice < 2; ++twice) {
+            SoundDecoder decoder(program);
+            EXPECT_THAT(decoder.decode(sound("a", "pid\n")), IsEmpty());
+            EXPECT_THAT(decoder.decode(sound("b", "pid\n")), IsEmpty());
+        }
+        EXPECT_THAT(log.takeErrors(), ElementsAre(AllOf(HasSubstr(program.filename()), HasSubstr(cause))));
     }
-    EXPECT_THAT(log.takeErrors(), ElementsAre(AllOf(HasSubstr("no decoder"), HasSubstr("No such file"))));
+}
+
+TEST_F(SoundDecoderTest, AProgramThatCantBeStartedForNowIsTriedAgainForTheNextSound) {
+    SoundDecoder decoder(STAND_IN_DECODER, testDeadline);
+    const Path file = sound("a", "pid\n");
+    rlimit before{};
+    getrlimit(RLIMIT_NOFILE, &before);
+    const int free = dup(STDERR_FILENO); // the lowest free number, which the sound's file takes
+    close(free);
+    rlimit few = before;
+    few.rlim_cur = static_cast<rlim_t>(free) + 1; // and so none is left for the socket
+    setrlimit(RLIMIT_NOFILE, &few);
+    const bool lost = decoder.decode(file).empty() && decoder.decode(file).empty();
+    setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_TRUE(lost);
+    const std::string why = "a.m4a: the sound decoder can't be started: Too many open files";
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(why), HasSubstr(why)));
+    EXPECT_NE(pidOf(decoder), 0);
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
 // A JVM may hold descriptors without close-on-exec, an environment of its own, and SIGPIPE ignored.
@@ -147,6 +210,156 @@ TEST_F(SoundDecoderTest, TheRealProgramRefusesASoundThatDecodesToMoreThanTheGame
     EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("long.m4a: it decodes to more than the 64 MiB allowed")));
     EXPECT_THAT(decoder.decode(assetsFolder / "you are sharp.m4a"), testing::Not(IsEmpty()));
     EXPECT_THAT(log.takeErrors(), IsEmpty());
+}
+
+std::vector<pid_t> childrenOfThisProcess() {
+    std::vector<pid_t> children;
+    for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream list(thread.path() / "children");
+        for (pid_t child = 0; list >> child;)
+            children.push_back(child);
+    }
+    return children;
+}
+
+// Whether a process that has `tag` among its arguments runs.
+bool runsWith(const std::string& tag) {
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = process.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream commandLine(process.path() / "cmdline");
+        for (std::string argument; std::getline(commandLine, argument, '\0');)
+            if (argument == tag && !hasEnded(std::stoi(name)))
+                return true;
+    }
+    return false;
+}
+
+void endAllWith(const std::string& tag) {
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = process.path().filename();
+        std::ifstream commandLine(process.path() / "cmdline");
+        for (std::string argument;
+             name.find_first_not_of("0123456789") == std::string::npos && std::getline(commandLine, argument, '\0');)
+            if (argument == tag)
+                kill(std::stoi(name), SIGKILL);
+    }
+}
+
+bool comesToRun(const std::string& tag, bool runs) {
+    for (int wait = 0; wait < 200 && runsWith(tag) != runs; ++wait)
+        std::this_thread::sleep_for(10ms);
+    return runsWith(tag) == runs;
+}
+
+// As a system refuses namespaces to those who are not privileged: the game's call to make one fails, and so does any
+// other way to make one.
+void refuseNamespaces() {
+    scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
+    const scmp_arg_cmp makesAUserNamespace{0, SCMP_CMP_MASKED_EQ, CLONE_NEWUSER, CLONE_NEWUSER};
+    seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1, makesAUserNamespace);
+    seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0);
+    seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(unshare), 0);
+    seccomp_load(filter);
+    seccomp_release(filter);
+}
+
+// A program that starts a daemon, which leaves its session and lives on: it ends with the program when the decoder
+// ends it, and when the game is killed. Where the system refuses namespaces, the game ends it itself, with a line for
+// --verbose; it can't once it is killed.
+TEST_F(SoundDecoderTest, NothingThatTheProgramStartsOutlivesIt) {
+    struct Case {
+        const char* name;
+        bool refused;
+        bool killed;
+    };
+    for (const Case& each : {Case{"ended", false, false}, Case{"the game killed", false, true},
+                             Case{"ended, without namespaces", true, false}}) {
+        const std::string tag = "0.000" + std::to_string(getpid()) + std::to_string(each.refused + 2 * each.killed);
+        const Path file = sound("daemon", "daemon " + tag + "\nok 4\nxxxx");
+        std::array<int, 2> ready{};
+        std::array<int, 2> go{};
+        ASSERT_EQ(pipe(ready.data()), 0);
+        ASSERT_EQ(pipe(go.data()), 0);
+        const pid_t game = fork();
+        if (game == 0) {
+            close(go[1]); // so that the test's close ends the wait below
+            if (each.refused)
+                refuseNamespaces();
+            {
+                SoundDecoder decoder(STAND_IN_DECODER, testDeadline);
+                bool right = decoder.decode(file).size() == 2;
+                const std::vector<std::string> said = log.takeDebug();
+                right = right && said.size() == size_t{each.refused} &&
+                        (!each.refused || said[0].find("without namespaces of its own") != std::string::npos);
+                char byte = right ? 'y' : 'n';
+                [[maybe_unused]] const ssize_t told = write(ready[1], &byte, 1);
+                [[maybe_unused]] const ssize_t heard = read(go[0], &byte, 1);
+            } // which ends the program, as the game does at its end
+            _exit(0);
+        }
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1);
+        EXPECT_EQ(byte, 'y') << each.name << ": the sound is heard, with a line only where namespaces are refused";
+        EXPECT_TRUE(comesToRun(tag, true)) << each.name;
+        each.killed ? void(kill(game, SIGKILL)) : void(close(go[1]));
+        int status = 0;
+        waitpid(game, &status, 0);
+        EXPECT_TRUE(comesToRun(tag, false)) << each.name << ": the daemon has ended";
+        endAllWith(tag); // if not
+        for (const int end : {ready[0], ready[1], go[0], go[1]})
+            close(end);
+    }
+}
+
+// The real program runs in a PID namespace of its own, in which it is the first process, and under its sandbox.
+TEST_F(SoundDecoderTest, TheRealProgramRunsAloneAndConfined) {
+    SoundDecoder decoder;
+    EXPECT_THAT(decoder.decode(assetsFolder / "you are sharp.m4a"), testing::Not(IsEmpty()));
+    const std::vector<pid_t> children = childrenOfThisProcess();
+    ASSERT_EQ(children.size(), 1u);
+    std::ifstream status("/proc/" + std::to_string(children[0]) + "/status");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Seccomp:") || line.starts_with("NSpid:"))
+            lines.push_back(line);
+    EXPECT_THAT(lines, ElementsAre("NSpid:\t" + std::to_string(children[0]) + "\t1", "Seccomp:\t2"));
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
+}
+
+// Once confined, a process may use the descriptors that it has, and memory; anything else ends it.
+TEST(DecoderSandboxTest, AConfinedProcessCanDoNothingButUseWhatItHas) {
+    std::array<int, 2> given{};
+    ASSERT_EQ(pipe(given.data()), 0);
+    const std::vector<std::pair<std::string, std::function<bool()>>> cases{
+        {"use what it has",
+         [&] {
+             std::vector<char> memory(8 << 20, 'x');
+             char byte = 0;
+             return write(given[1], memory.data(), 1) == 1 && read(given[0], &byte, 1) == 1 && byte == 'x';
+         }},
+        {"open a file", [] { return open("/etc/hostname", O_RDONLY) >= 0; }},
+        {"start a process", [] { return fork() >= 0; }},
+        {"run a program", [] { return execl("/bin/true", "true", nullptr) == 0; }},
+        {"make a socket", [] { return socket(AF_UNIX, SOCK_STREAM, 0) >= 0; }},
+        {"signal a process", [] { return kill(getppid(), 0) == 0; }},
+        {"map memory to run",
+         [] { return mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) != MAP_FAILED; }},
+    };
+    for (const auto& [name, call] : cases) {
+        const pid_t child = fork();
+        if (child == 0) // which ends with the one call that ends a process, with nothing before it
+            syscall(SYS_exit_group, !decoderSandbox::confine() ? 2 : call() ? 0 : 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (name == "use what it has")
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+        else
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << name;
+    }
+    close(given[0]);
+    close(given[1]);
 }
 
 } // namespace

@@ -28,4 +28,16 @@ inline constexpr std::size_t bytesPerFrame = 2 * sizeof(std::int16_t);
 // What a file may decode to: some six minutes. The program refuses more, and the game ends one that offers more.
 inline constexpr std::uintmax_t mostBytes = std::uintmax_t{64} << 20;
 
+// The fewest bytes of a file for a second of sound. Silence, mono at the codec's lowest rate, 7350 Hz, and at the
+// lowest bitrate that its encoder makes, takes some 60 bytes a second, with all that the file around it needs.
+inline constexpr std::uintmax_t fewestFileBytesPerSecond = 40;
+
+// What a file of `fileSize` bytes may decode to: as much as it could hold at the fewest bytes a second, in whole
+// frames.
+constexpr std::uintmax_t mostBytesFor(std::uintmax_t fileSize) {
+    constexpr std::uintmax_t bytesPerSecond = sampleRate * bytesPerFrame;
+    const std::uintmax_t frames = fileSize * bytesPerSecond / fewestFileBytesPerSecond / bytesPerFrame;
+    return frames > mostBytes / bytesPerFrame ? mostBytes : frames * bytesPerFrame;
+}
+
 } // namespace engine::decoderProtocol

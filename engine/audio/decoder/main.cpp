@@ -2,6 +2,7 @@
 // another on its standard input, as Protocol.h says, until the game closes its end.
 
 #include "engine/audio/decoder/Protocol.h"
+#include "engine/audio/decoder/Sandbox.h"
 #include "engine/core/Owned.h"
 
 extern "C" {
@@ -44,7 +45,12 @@ class Reader {
 public:
     explicit Reader(Samples* samples) : samples_(samples) {}
 
-    int read(const char* file) {
+    // The most bytes of samples that the file may give, and its own size; once it is opened.
+    std::uintmax_t most() const { return most_; }
+    std::int64_t size() const { return source_.size; }
+
+    // From the descriptor's start, whatever its offset, which the game's copy shares.
+    int read(int file) {
         std::int64_t length = 0;
         int status = open(file);
         while (status >= 0 && (status = av_read_frame(input_.get(), packet_.get())) >= 0) {
@@ -60,11 +66,71 @@ public:
     }
 
 private:
-    int open(const char* file) {
-        AVFormatContext* input = nullptr;
-        const std::string url = std::string("file:") + file;
-        if (const int status = avformat_open_input(&input, url.c_str(), av_find_input_format("m4a"), nullptr))
-            return status;
+    // The libraries read through this, which needs no name for the file, and so nothing that the sandbox forbids.
+    struct Source {
+        int file = -1;
+        std::int64_t size = 0;
+        std::int64_t at = 0;
+
+        static int read(void* opaque, std::uint8_t* bytes, int count) {
+            auto& source = *static_cast<Source*>(opaque);
+            ssize_t got = 0;
+            do
+                got = pread(source.file, bytes, static_cast<std::size_t>(count), source.at);
+            while (got < 0 && errno == EINTR);
+            if (got < 0)
+                return AVERROR(errno);
+            source.at += got;
+            return got == 0 ? AVERROR_EOF : static_cast<int>(got);
+        }
+
+        static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+            auto& source = *static_cast<Source*>(opaque);
+            switch (whence & ~AVSEEK_FORCE) {
+            case AVSEEK_SIZE:
+                return source.size;
+            case SEEK_SET:
+                break;
+            case SEEK_CUR:
+                offset += source.at;
+                break;
+            case SEEK_END:
+                offset += source.size;
+                break;
+            default:
+                return AVERROR(EINVAL);
+            }
+            return offset < 0 ? AVERROR(EINVAL) : source.at = offset;
+        }
+    };
+
+    static void freeIo(AVIOContext* io) {
+        if (io)
+            av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+
+    int open(int file) {
+        source_.file = file;
+        source_.size = lseek(file, 0, SEEK_END);
+        if (source_.size < 0)
+            return AVERROR(errno);
+        most_ = protocol::mostBytesFor(static_cast<std::uintmax_t>(source_.size));
+        constexpr int bufferSize = 1 << 16;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
+        io_.reset(buffer ? avio_alloc_context(buffer, bufferSize, 0, &source_, &Source::read, nullptr, &Source::seek)
+                         : nullptr);
+        if (!io_) {
+            av_free(buffer);
+            return AVERROR(ENOMEM);
+        }
+        AVFormatContext* input = avformat_alloc_context();
+        if (!input)
+            return AVERROR(ENOMEM);
+        input->pb = io_.get();
+        input->flags |= AVFMT_FLAG_CUSTOM_IO;
+        if (const int status = avformat_open_input(&input, nullptr, av_find_input_format("m4a"), nullptr))
+            return status; // which has freed it
         input_.reset(input);
         if (input->nb_streams != 1)
             return AVERROR_STREAM_NOT_FOUND;
@@ -74,6 +140,7 @@ private:
             return AVERROR_DECODER_NOT_FOUND;
         codec_.reset(avcodec_alloc_context3(codec));
         avcodec_parameters_to_context(codec_.get(), parameters);
+        codec_->thread_count = 1; // the sandbox lets it start no thread
         return avcodec_open2(codec_.get(), codec, nullptr);
     }
 
@@ -94,13 +161,17 @@ private:
             return status;
         const auto* first = reinterpret_cast<const std::int16_t*>(converted_->data[0]);
         const auto count = std::size_t{2} * static_cast<std::size_t>(converted_->nb_samples);
-        if ((samples_->size() + count) * sizeof(Samples::value_type) > protocol::mostBytes)
+        if ((samples_->size() + count) * sizeof(Samples::value_type) > most_)
             return tooLong;
         samples_->insert(samples_->end(), first, first + count);
         return 0;
     }
 
     Samples* samples_;
+    std::uintmax_t most_ = 0;
+    Source source_;
+    // Freed after the input, which reads through it.
+    Owned<AVIOContext, freeIo> io_;
     Handle<AVFormatContext, avformat_close_input> input_;
     Handle<AVCodecContext, avcodec_free_context> codec_;
     Handle<SwrContext, swr_free> converter_{swr_alloc()};
@@ -109,9 +180,12 @@ private:
 };
 
 // Why the file can't be read; empty if it can.
-std::string failureOf(int status) {
-    if (status == tooLong)
+std::string failureOf(int status, const Reader& reader) {
+    if (status == tooLong && reader.most() == protocol::mostBytes)
         return "it decodes to more than the " + std::to_string(protocol::mostBytes >> 20) + " MiB allowed";
+    if (status == tooLong)
+        return "it decodes to more than the " + std::to_string(reader.most()) + " bytes that a file of " +
+               std::to_string(reader.size()) + " bytes can hold";
     std::array<char, AV_ERROR_MAX_STRING_SIZE> reason{};
     return status < 0 ? av_make_error_string(reason.data(), reason.size(), status) : "";
 }
@@ -162,14 +236,18 @@ bool sendAll(const void* bytes, std::size_t size) {
     return true;
 }
 
-bool answer(const Request& request) {
+// Every request is refused if the process could not confine itself, with why.
+bool answer(const Request& request, const std::string& confined) {
     std::string failure = "it is not a request";
     Samples samples;
     if (request.file >= 0 && request.line == protocol::decodeRequest) {
-        // The libraries open it by name, and seek in it.
-        const std::string name = "/proc/self/fd/" + std::to_string(request.file);
-        failure = failureOf(Reader(&samples).read(name.c_str()));
+        Reader reader(&samples);
+        failure = failureOf(reader.read(request.file), reader);
+        if (failure.empty() && samples.empty())
+            failure = "it holds no sound";
     }
+    if (!confined.empty())
+        failure = confined;
     if (!failure.empty()) { // a failure carries no samples, however many there were before it
         const std::string line = std::string(protocol::errorWord) + failure;
         const std::string head = line.substr(0, protocol::longestAnswer - 1) + "\n";
@@ -185,8 +263,12 @@ bool answer(const Request& request) {
 
 int main() {
     av_log_set_level(AV_LOG_QUIET);
+    // The libraries are loaded, and the process needs nothing more of the system than what it is given.
+    const std::string confined = engine::decoderSandbox::confine()
+                                     ? ""
+                                     : std::string("the sound decoder can't confine itself: ") + std::strerror(errno);
     while (const std::optional<engine::Request> request = engine::receive()) {
-        const bool answered = engine::answer(*request);
+        const bool answered = engine::answer(*request, confined);
         if (request->file >= 0)
             close(request->file);
         if (!answered)

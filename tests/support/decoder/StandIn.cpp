@@ -1,12 +1,13 @@
 // A stand-in for the sound decoder's program, which fails as a test asks. The file that comes with a request says how
 // to answer: its first line is what to do, and what follows is sent first.
 //   serve      send it, and serve the next request
-//   die        send it, and be killed
+//   die        send it, and crash, as on an illegal instruction
 //   exit       send it, and end
 //   hang PIPE  open the named pipe, which tells its reader that the request is here, and never answer
-//   stop       send it, and stop as SIGSTOP stops it
 //   hand FILE  send it, start a child that keeps the socket and never answers, write its id to the file, and end
-//   pid        answer with the process's id as the samples
+//   daemon TAG start a process that leaves its session and lives on, with TAG, a number of seconds, among its
+//              arguments; then send it, and serve the next request
+//   pid        answer with the process's id, as the game sees it, as the samples
 //   inherited  answer with a failure that lists what it has of the game's: descriptors, environment and SIGPIPE
 
 #include <array>
@@ -22,6 +23,13 @@
 #include <unistd.h>
 
 namespace {
+
+// The process's id as the game sees it, which is not its own in a PID namespace of its own.
+pid_t outerPid() {
+    std::array<char, 32> name{};
+    const ssize_t length = readlink("/proc/self", name.data(), name.size() - 1);
+    return length > 0 ? std::atoi(name.data()) : getpid();
+}
 
 // The file of the next request; -1 once the game has closed its end.
 int receive() {
@@ -75,10 +83,21 @@ int main() {
             open(action.substr(5).c_str(), O_WRONLY | O_CLOEXEC);
             pause();
         } else if (action == "pid") {
-            const pid_t pid = getpid();
+            const pid_t pid = outerPid();
             answer = "ok 4\n" + std::string(reinterpret_cast<const char*>(&pid), sizeof pid);
         } else if (action == "inherited") {
             answer = inherited(file);
+        } else if (action.starts_with("daemon ")) {
+            // As a daemon starts: a child that leaves the session, and whose own child lives on once it has ended.
+            if (fork() == 0) {
+                setsid();
+                const int null = open("/dev/null", O_RDWR);
+                for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                    dup2(null, standard);
+                if (fork() == 0)
+                    execl("/bin/sleep", "sleep", "3600", action.substr(7).c_str(), nullptr);
+                _exit(0);
+            }
         }
         close(file);
         // The socket is its standard input.
@@ -89,15 +108,20 @@ int main() {
             sent += static_cast<std::size_t>(now);
         }
         if (action == "die")
-            kill(getpid(), SIGKILL);
-        if (action == "stop")
-            kill(getpid(), SIGSTOP);
+            __builtin_trap(); // which no PID namespace's first process can ignore, as it can a signal to itself
         if (action.starts_with("hand ")) {
-            const pid_t child = fork();
-            if (child == 0) {
+            std::array<int, 2> told{};
+            if (pipe(told.data()) != 0)
+                return 1;
+            if (fork() == 0) {
+                const pid_t child = outerPid();
+                [[maybe_unused]] const ssize_t written = write(told[1], &child, sizeof child);
                 pause();
                 return 0;
             }
+            pid_t child = 0;
+            if (read(told[0], &child, sizeof child) != sizeof child)
+                return 1;
             std::ofstream(action.substr(5)) << child;
             return 0;
         }
