@@ -1,7 +1,8 @@
 #include "engine/audio/Mix.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace engine {
@@ -19,6 +20,7 @@ Mix::EffectId Mix::play(const std::shared_ptr<Sound>& sound, bool loop, Clock::t
 
 void Mix::deliver(Sound& sound, Samples samples, Clock::time_point now) {
     std::shared_ptr<const Samples> shared = samples.empty() ? nullptr : share(std::move(samples));
+    std::array<Channel, channelCount> late; // freed outside the lock
     const std::scoped_lock lock(mutex_);
     sound.state = shared ? Sound::State::ready : Sound::State::failed;
     sound.samples = shared;
@@ -28,7 +30,7 @@ void Mix::deliver(Sound& sound, Samples samples, Clock::time_point now) {
         if (shared && now - channel.asked <= lateness)
             channel.samples = shared;
         else
-            channel = {};
+            std::swap(late[static_cast<std::size_t>(&channel - channels_.data())], channel);
     }
 }
 
@@ -141,13 +143,16 @@ std::shared_ptr<Music> Mix::musicAhead(bool* fromStart, bool* loops) {
     return music_;
 }
 
-void Mix::fill(std::span<std::int16_t> out, Clock::time_point now) {
+void Mix::fill(std::span<std::int16_t> out, Clock::time_point heard) {
+    // What ends here, freed once the lock is let go.
+    std::array<Channel, channelCount> ended;
+    std::shared_ptr<Music> failedMusic;
     const std::scoped_lock lock(mutex_);
     sums_.assign(out.size(), 0);
     if (musicCheck_ && musicCheck_->state == Sound::State::failed) {
         musicPlaying_ = false;
         musicCheck_ = nullptr;
-        music_ = nullptr; // the mixing thread may free it, as it may also free what it fills ahead
+        failedMusic = std::move(music_);
     }
     if (musicReady() && !musicFromStart_) {
         heard_.resize(out.size());
@@ -156,9 +161,11 @@ void Mix::fill(std::span<std::int16_t> out, Clock::time_point now) {
             sums_[i] += heard_[i] * musicGain_;
         musicPlaying_ = got == out.size() || !music_->finished();
     }
-    for (Channel& channel : channels_) {
-        if (channel.sound && !channel.samples && now - channel.asked > lateness)
-            channel = {}; // its moment has passed
+    for (std::size_t c = 0; c < channels_.size(); ++c) {
+        Channel& channel = channels_[c];
+        // Its moment has passed: it has not come in time, or, but for a loop, it could be heard only too late.
+        if (channel.sound && !channel.begun && (!channel.samples || !channel.loops) && heard - channel.asked > lateness)
+            std::swap(ended[c], channel);
         for (std::size_t i = 0; channel.samples && !channel.paused && i < out.size();) {
             const Samples& samples = *channel.samples;
             const std::size_t count = std::min(out.size() - i, samples.size() - channel.next);
@@ -166,17 +173,39 @@ void Mix::fill(std::span<std::int16_t> out, Clock::time_point now) {
                 sums_[i + j] += samples[channel.next + j] * effectsGain_;
             i += count;
             channel.next += count;
+            channel.begun = true;
             if (channel.next == samples.size()) {
                 channel.next = 0;
                 if (!channel.loops)
-                    channel = {};
+                    std::swap(ended[c], channel);
             }
         }
     }
-    constexpr int low = std::numeric_limits<std::int16_t>::min();
-    constexpr int high = std::numeric_limits<std::int16_t>::max();
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<std::int16_t>(std::clamp(sums_[i] / fullGain, low, high));
+    limit(out);
+}
+
+// Each frame's gain is what keeps it within the ceiling, or less: it falls no faster than over attackFrames, so that
+// it starts to fall ahead of a peak, and rises no faster than over releaseFrames. Only at the start of a fill can it
+// fall at once, as what came before is heard already.
+void Mix::limit(std::span<std::int16_t> out) {
+    constexpr float attack = 1.0F / attackFrames;
+    constexpr float release = 1.0F / releaseFrames;
+    const std::size_t frames = out.size() / 2;
+    gains_.resize(frames);
+    for (std::size_t f = 0; f < frames; ++f) {
+        const int peak = std::max(std::abs(sums_[2 * f]), std::abs(sums_[2 * f + 1])) / fullGain;
+        gains_[f] = peak > ceiling ? static_cast<float>(ceiling) / static_cast<float>(peak) : 1.0F;
+    }
+    for (std::size_t f = frames; f-- > 1;)
+        gains_[f - 1] = std::min(gains_[f - 1], gains_[f] + attack);
+    for (std::size_t f = 0; f < frames; ++f)
+        gain_ = gains_[f] = std::min(gains_[f], gain_ + release);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const int sample = sums_[i] / fullGain;
+        const float gain = i / 2 < frames ? gains_[i / 2] : gain_;
+        const long limited = gain < 1 ? std::lround(static_cast<float>(sample) * gain) : sample;
+        out[i] = static_cast<std::int16_t>(std::clamp(limited, long{-ceiling}, long{ceiling}));
+    }
 }
 
 std::shared_ptr<const Samples> Mix::share(Samples samples) {

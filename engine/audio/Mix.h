@@ -42,9 +42,16 @@ public:
         std::shared_ptr<const Samples> samples; // the same; once ready
     };
 
-    // How late a sound may come for its moment: a sound asked for before it was decoded plays if it is ready by then,
-    // and never if not.
+    // How late a sound may be heard after its moment: a sound asked for before it was decoded plays if it is ready by
+    // then, and never if not; and one that would be heard later, as after a device that stalled, never starts. A sound
+    // that loops starts late: it is to be heard for as long as it plays.
     static constexpr auto lateness = std::chrono::milliseconds(300);
+
+    // However many sounds play at once, what is heard stays within this, as a limiter turns the whole down, ahead of
+    // each peak that would pass it, within attackFrames, and back up over releaseFrames: the mix never clips.
+    static constexpr int ceiling = 29490;      // nine tenths of full scale
+    static constexpr int attackFrames = 88;    // 2 ms
+    static constexpr int releaseFrames = 4410; // 100 ms
 
     static constexpr std::size_t channelCount = 16;
     static constexpr int fullGain = 128;
@@ -78,9 +85,10 @@ public:
     bool musicPlaying() const;
 
     // For the mixing thread: the music to fill ahead before the next fill, if it is to play, and whether from its
-    // start. Then `fill` mixes the next samples into `out`.
+    // start. Then `fill` mixes the next samples into `out`, whose first is heard at `heard`. What it lets go, such as
+    // the samples of a sound that has ended or music that failed its check, is freed outside the lock.
     std::shared_ptr<Music> musicAhead(bool* fromStart, bool* loops);
-    void fill(std::span<std::int16_t> out, Clock::time_point now);
+    void fill(std::span<std::int16_t> out, Clock::time_point heard);
 
 private:
     struct Channel {
@@ -88,12 +96,14 @@ private:
         std::shared_ptr<const Samples> samples; // none while the sound is decoded
         Clock::time_point asked;
         std::size_t next = 0;
+        bool begun = false;
         bool loops = false;
         bool paused = false;
         EffectId effect = 0;
     };
 
     Channel* channelOf(EffectId effect);
+    void limit(std::span<std::int16_t> out); // the sums, into out
     std::shared_ptr<const Samples> share(Samples samples);
     bool musicReady() const;
 
@@ -107,6 +117,8 @@ private:
     std::shared_ptr<std::atomic<std::size_t>> held_ = std::make_shared<std::atomic<std::size_t>>(0);
     std::vector<int> sums_;           // the mixing thread's own
     std::vector<std::int16_t> heard_; // the same
+    std::vector<float> gains_;        // the same: the limiter's, for each frame
+    float gain_ = 1;                  // the same: the limiter's at the end of the last fill
 };
 
 } // namespace engine

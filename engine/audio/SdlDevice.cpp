@@ -89,7 +89,9 @@ void SdlDevice::mix(void* data, Uint8* bytes, int length) {
         music->fillAhead(out.size(), fromStart, loops);
     Meter& m = meterState();
     const unsigned setting = m.setting;
-    mix.fill(out, Mix::Clock::now());
+    // Heard once the buffer before it has been.
+    constexpr auto buffered = std::chrono::microseconds(std::int64_t{bufferFrames} * 1000000 / sampleRate);
+    mix.fill(out, Mix::Clock::now() + buffered);
     if (const std::scoped_lock lock(m.mutex); m.meter && m.setting == setting)
         m.meter(out);
 }

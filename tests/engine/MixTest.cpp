@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -137,7 +139,7 @@ TEST_F(MixTest, GainsApplyToWhatAlreadyPlays) {
     mix.setGains(Mix::fullGain / 2, Mix::fullGain / 4);
     EXPECT_EQ(next(2), Samples({251, 252}));
     mix.setGains(0, Mix::fullGain * 64);
-    EXPECT_EQ(next(1), Samples{32767}) << "clipped";
+    EXPECT_EQ(next(2), Samples(2, Mix::ceiling)) << "limited";
 }
 
 TEST_F(MixTest, MusicIsFilledAheadOutsideTheMixAndPlaysOnceItsCheckPasses) {
@@ -181,6 +183,87 @@ TEST_F(MixTest, MusicWhoseCheckFailsIsDropped) {
     EXPECT_FALSE(mix.musicLoaded());
     EXPECT_FALSE(mix.musicPlaying());
     EXPECT_EQ(music.use_count(), 1) << "the mix holds it no longer";
+}
+
+// However late the device asks for them, as after a stall, no sound starts more than lateness after its moment, but
+// for one that loops, which is heard for as long as it plays.
+TEST_F(MixTest, ASoundThatWouldBeHeardTooLateNeverStarts) {
+    struct Case {
+        const char* name;
+        bool loops;
+        Mix::Clock::duration asked;
+        Samples heard;
+    };
+    const std::vector<Case> cases{
+        {"in time", false, 1s - Mix::lateness, {5, 6, 7, 0}},
+        {"too late", false, 1s - Mix::lateness - 1ms, {0, 0, 0, 0}},
+        {"a loop, late", true, 0s, {5, 6, 7, 5}},
+    };
+    for (const auto& [name, loops, asked, heard] : cases) {
+        const Mix::EffectId effect = mix.play(decoded({5, 6, 7}), loops, start + asked);
+        EXPECT_EQ(next(4, 1s), heard) << name;
+        mix.stop(effect);
+    }
+    for (std::size_t i = 0; i < Mix::channelCount; ++i)
+        mix.play(decoded({1}), false, start);
+    next(2, 1s);
+    EXPECT_NE(mix.play(decoded({1}), false, start + 1s), 0u) << "the stale ones' channels are free";
+}
+
+// Sixteen sounds at full scale, with the music, neither wrap nor clip: the limiter keeps each sample within the ceiling
+// and of its sign. What is within the ceiling is heard as it is, and after a loud passage again within the release.
+TEST_F(MixTest, TheMixNeverWrapsNorClips) {
+    Samples loud;
+    for (int i = 0; i < 4000; ++i)
+        loud.push_back(i % 100 < 50 ? 32767 : -32768);
+    for (std::size_t i = 0; i < Mix::channelCount; ++i)
+        mix.play(decoded(loud), false, start);
+    mix.setMusic(std::make_shared<CountingMusic>(100000), nullptr, false);
+    const Samples heard = next(loud.size());
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        ASSERT_LE(std::abs(heard[i]), Mix::ceiling) << i;
+        ASSERT_EQ(heard[i] > 0, loud[i] > 0) << i << ": of its sign";
+    }
+    next(std::size_t{2} * Mix::releaseFrames);
+    mix.dropMusic();
+    const Samples quiet{1000, -1000, 29000, -29000, 0, 7};
+    mix.play(decoded(quiet), false, start);
+    EXPECT_EQ(next(quiet.size()), quiet);
+}
+
+// Music, here freed as its check fails, that sees as it is freed whether the mix's lock is free, by asking the mix
+// something on another thread.
+class ProbingMusic final : public Music {
+public:
+    ProbingMusic(std::shared_ptr<Mix> mix, bool* freedOutsideTheLock)
+        : mix_(std::move(mix)), seen_(freedOutsideTheLock) {}
+    ~ProbingMusic() override {
+        auto answered = std::make_shared<std::promise<void>>();
+        std::future<void> answer = answered->get_future();
+        std::thread([mix = mix_, answered] {
+            mix->musicLoaded();
+            answered->set_value();
+        }).detach();
+        *seen_ = answer.wait_for(5s) == std::future_status::ready;
+    }
+    void fillAhead(std::size_t /*count*/, bool /*fromStart*/, bool /*loops*/) override {}
+    std::size_t take(std::span<std::int16_t> /*out*/) override { return 0; }
+    bool finished() const override { return true; }
+
+private:
+    std::shared_ptr<Mix> mix_;
+    bool* seen_;
+};
+
+TEST(MixLockTest, WhatTheMixLetsGoIsFreedOutsideItsLock) {
+    const auto mix = std::make_shared<Mix>();
+    bool freedOutsideTheLock = false;
+    auto check = std::make_shared<Mix::Sound>();
+    mix->setMusic(std::make_shared<ProbingMusic>(mix, &freedOutsideTheLock), check, true);
+    mix->settle(*check, false);
+    Samples out(4);
+    mix->fill(out, Mix::Clock::now());
+    EXPECT_TRUE(freedOutsideTheLock);
 }
 
 } // namespace
