@@ -79,7 +79,8 @@ public:
         }
     }
 
-    // It starts once its file is checked, so that it is not cut off by a fault found as it plays.
+    // It starts once its file is checked, so that it is not cut off by a fault found as it plays, and opened, both on
+    // the loader: the open reads the file's start.
     void playMusic(const std::string& name, bool loop) override {
         if (deviceFailed())
             return;
@@ -88,8 +89,14 @@ public:
         std::shared_ptr<Sound> check = musicChecks_[name];
         if (mix_->hasFailed(*check))
             return;
-        if (std::shared_ptr<MusicStream> stream = MusicStream::open(assets_ / name))
-            mix_->setMusic(std::move(stream), std::move(check), loop);
+        auto stream = std::make_shared<MusicStream>(assets_ / name);
+        auto opened = std::make_shared<Sound>();
+        // After the check, which was asked for first.
+        ours_->ahead([mix = mix_, stream, check, opened] {
+            mix->settle(*opened, !mix->hasFailed(*check) && stream->open());
+            return true;
+        });
+        mix_->setMusic(std::move(stream), std::move(opened), loop);
     }
 
     void stopMusic(bool releaseData) override { releaseData ? mix_->dropMusic() : mix_->stopMusic(); }
@@ -195,12 +202,12 @@ private:
         return sound;
     }
 
-    // Known to be missing; until the loader has tried, what is asked waits in the mix.
+    // Known to be missing, or gone; until the loader has tried, what is asked waits in the mix.
     bool deviceFailed() const {
         if (!device_.ready())
             return false;
         const std::unique_ptr<SdlDevice>* device = device_.get();
-        return !device || !(*device)->isOpen();
+        return !device || !(*device)->isOpen() || (*device)->hasFailed();
     }
 
     void volumesChanged() override {

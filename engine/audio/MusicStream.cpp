@@ -4,10 +4,10 @@
 
 namespace engine {
 
-std::shared_ptr<MusicStream> MusicStream::open(const Path& file) {
+bool MusicStream::open() {
     std::string failure;
-    std::unique_ptr<Mp3Reader> reader = Mp3Reader::open(file, &failure);
-    return reader ? std::make_shared<MusicStream>(std::move(reader)) : nullptr;
+    reader_ = Mp3Reader::open(file_, &failure);
+    return reader_ != nullptr;
 }
 
 void MusicStream::fillAhead(std::size_t count, bool fromStart, bool loops) {

@@ -66,7 +66,7 @@ SdlDevice::SdlDevice(std::thread::id gameThread, std::shared_ptr<Mix> mix)
         ++meterState().devicesOpen;
         SDL_PauseAudioDevice(id_, 0);
     } else {
-        logDebug("Playing without sound: %s", SDL_GetError());
+        logError("Playing without sound: %s", SDL_GetError());
     }
     forgetOtherThread();
 }
@@ -78,6 +78,14 @@ SdlDevice::~SdlDevice() {
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     forgetOtherThread();
+}
+
+bool SdlDevice::hasFailed() {
+    if (id_ != 0 && !failed_ && SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED) {
+        failed_ = true;
+        logError("The sound device has gone: playing on without sound");
+    }
+    return failed_;
 }
 
 void SdlDevice::mix(void* data, Uint8* bytes, int length) {

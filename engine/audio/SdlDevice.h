@@ -14,13 +14,16 @@ namespace engine {
 // on the loader's.
 class SdlDevice {
 public:
-    // Without a device, it is closed, with a line for --verbose.
+    // Without a device, it is closed, with one line.
     SdlDevice(std::thread::id gameThread, std::shared_ptr<Mix> mix);
     SdlDevice(const SdlDevice&) = delete;
     SdlDevice& operator=(const SdlDevice&) = delete;
     ~SdlDevice();
 
     bool isOpen() const { return id_ != 0; }
+    // Whether it was open and has gone since, as a device that is unplugged or can't take what is mixed; one line the
+    // first time that it is found gone.
+    bool hasFailed();
 
 private:
     static void mix(void* data, Uint8* bytes, int length);
@@ -29,6 +32,7 @@ private:
     std::thread::id gameThread_;
     std::shared_ptr<Mix> mix_; // for as long as the device's thread may mix it
     SDL_AudioDeviceID id_ = 0;
+    bool failed_ = false;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <future>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -206,6 +207,10 @@ TEST_F(AudioTest, ASoundAskedForBeforeTheDeviceIsOpenIsHeard) {
     early->playMusic("BG.mp3", true);
     EXPECT_NE(early->playEffect("car.mp3", true), 0u);
     EXPECT_FALSE(setMixMeter(nullptr)) << "no device is open yet";
+    for (const auto& descriptor : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code gone; // such as the folder's own
+        EXPECT_NE(std::filesystem::read_symlink(descriptor, gone).filename(), "BG.mp3") << "the music is not opened";
+    }
     loader.start();
     awaitDecoded(*early);
     EXPECT_TRUE(mixerSounds());
@@ -237,12 +242,31 @@ TEST_F(AudioTest, TheStandardErrorStaysWhileTheDeviceOpens) {
     EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
-TEST_F(AudioTest, WithoutADeviceThereIsSilence) {
+TEST_F(AudioTest, WithoutADeviceThereIsSilenceWithOneLine) {
     open(assetsFolder, "no such driver");
     audio->playMusic("BG.mp3", true);
     EXPECT_EQ(audio->playEffect("car.mp3", false), 0u);
     EXPECT_FALSE(audio->musicPlaying());
-    EXPECT_THAT(log.takeErrors(), IsEmpty());
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("Playing without sound: ")));
+}
+
+// A device that goes in the middle of a run, here one that can't take what is mixed, costs all that follows with one
+// line, and the game plays on.
+TEST_F(AudioTest, ADeviceThatGoesCostsTheRestWithOneLine) {
+    useMixerDriver();
+    SDL_setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+    audio = openAudio(assetsFolder, loader, desktop::temporaryFolder());
+    loader.start();
+    preload({"car.mp3"});
+    bool playing = true;
+    for (int wait = 0; wait < 1000 && playing; ++wait) {
+        playing = audio->playEffect("car.mp3", false) != 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // while the device mixes its first buffer
+    }
+    EXPECT_FALSE(playing);
+    audio->playMusic("BG.mp3", true);
+    EXPECT_FALSE(audio->musicPlaying());
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("The sound device has gone")));
 }
 
 TEST_F(AudioTest, ADamagedSoundGetsOneLine) {
