@@ -16,27 +16,43 @@ ClipStore::~ClipStore() {
         close(file_);
 }
 
-std::optional<ClipStore::Place> ClipStore::put(std::span<const std::int16_t> samples) {
-    const std::scoped_lock lock(mutex_);
-    if (!open())
-        return std::nullopt;
-    const auto* next = reinterpret_cast<const char*>(samples.data());
-    std::uint64_t at = end_;
-    for (std::size_t left = samples.size_bytes(); left > 0;) {
-        const ssize_t written = pwrite(file_, next, left, static_cast<off_t>(at));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            // What was written goes under the next put.
-            fail("can't write to its file in " + folder_.string() + ": " +
-                 (written < 0 ? std::strerror(errno) : "the disk took nothing"));
+std::optional<ClipStore::Place> ClipStore::put(std::span<const std::int16_t> samples, std::string* refusal) {
+    const std::uint64_t bytes = samples.size_bytes();
+    std::uint64_t at = 0;
+    int file = -1;
+    {
+        const std::scoped_lock lock(mutex_);
+        if (held_ + bytes > total_) {
+            std::string size = sizeText(bytes);
+            std::string most = sizeText(total_);
+            if (size == most)
+                size = std::to_string(bytes) + " bytes", most = std::to_string(total_) + " bytes";
+            if (refusal)
+                *refusal = "its " + size + " of samples would take the sounds held past the " + most + " allowed";
             return std::nullopt;
         }
-        next += written;
-        at += static_cast<std::uint64_t>(written);
-        left -= static_cast<std::size_t>(written);
+        held_ += bytes;
+        if (!open())
+            return std::nullopt;
+        file = file_;
+        at = std::exchange(end_, end_ + bytes);
     }
-    return Place{std::exchange(end_, at), samples.size()};
+    const auto* next = reinterpret_cast<const char*>(samples.data());
+    for (std::uint64_t written = 0; written < bytes;) {
+        const ssize_t now = pwrite(file, next + written, bytes - written, static_cast<off_t>(at + written));
+        if (now < 0 && errno == EINTR)
+            continue;
+        if (now <= 0) {
+            const std::string why = now < 0 ? std::strerror(errno) : "the disk took nothing";
+            const std::scoped_lock lock(mutex_);
+            if (end_ == at + bytes)
+                end_ = at; // what was written goes under the next put
+            fail("can't write to its file in " + folder_.string() + ": " + why);
+            return std::nullopt;
+        }
+        written += static_cast<std::uint64_t>(now);
+    }
+    return Place{at, samples.size()};
 }
 
 std::optional<Samples> ClipStore::get(Place place, std::string* failure) const {

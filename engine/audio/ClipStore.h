@@ -22,15 +22,20 @@ public:
         std::size_t count = 0; // of samples
     };
 
+    // The most bytes of samples that it takes, on disk and in memory together: some seven times the game's clips.
+    static constexpr std::uintmax_t defaultTotal = std::uintmax_t{16} << 20;
+
     // The file goes in `folder`, which must exist.
-    explicit ClipStore(Path folder) : folder_(std::move(folder)) {}
+    explicit ClipStore(Path folder, std::uintmax_t total = defaultTotal) : folder_(std::move(folder)), total_(total) {}
     ClipStore(const ClipStore&) = delete;
     ClipStore& operator=(const ClipStore&) = delete;
     ~ClipStore();
 
-    // Nothing if the file can't be made, or can't take them: the samples are then the caller's to keep. The first such
-    // failure gets one line, for the store as a whole; later puts go on trying.
-    std::optional<Place> put(std::span<const std::int16_t> samples);
+    // Nothing if the file can't be made, or can't take them: the samples are then the caller's to keep, and count
+    // towards the total all the same. The first such failure gets one line, for the store as a whole; later puts go on
+    // trying. Nothing, and why in `refusal`, if they would take the store past its total: they are then to be let go.
+    // The samples are written outside the lock, so that no get waits for a put.
+    std::optional<Place> put(std::span<const std::int16_t> samples, std::string* refusal = nullptr);
 
     // The samples put at `place`; nothing, and why, if they can't be read whole.
     std::optional<Samples> get(Place place, std::string* failure) const;
@@ -40,11 +45,13 @@ private:
     void fail(const std::string& why);
 
     const Path folder_;
+    const std::uintmax_t total_;
     mutable std::mutex mutex_;
-    int file_ = -1;         // guarded by the mutex
-    bool tried_ = false;    // the same
-    bool failed_ = false;   // the same
-    std::uint64_t end_ = 0; // the same
+    std::uintmax_t held_ = 0; // guarded by the mutex
+    int file_ = -1;           // guarded by the mutex
+    bool tried_ = false;      // the same
+    bool failed_ = false;     // the same
+    std::uint64_t end_ = 0;   // the same
 };
 
 } // namespace engine

@@ -42,7 +42,13 @@ public:
             const std::shared_ptr<Clip>& clip = clips_[name] = std::make_shared<Clip>();
             theirs_->ahead([mix = mix_, store = store_, clip, file = assets_ / name, decoder] {
                 Samples samples = decoder->decode(file);
-                const std::optional<ClipStore::Place> place = samples.empty() ? std::nullopt : store->put(samples);
+                std::string refusal;
+                const std::optional<ClipStore::Place> place =
+                    samples.empty() ? std::nullopt : store->put(samples, &refusal);
+                if (!refusal.empty()) {
+                    logUnreadable(file, refusal.c_str());
+                    samples = {};
+                }
                 std::shared_ptr<Sound> sound;
                 {
                     const std::scoped_lock lock(clip->mutex);

@@ -93,4 +93,23 @@ TEST_F(ClipStoreTest, ACutShortFileCostsOnlyTheClipsPastItsEnd) {
     EXPECT_EQ(failure, "its stored copy is cut short");
 }
 
+// The store holds at most its total, whether on disk or in memory; a clip that would pass it stays out, with why.
+TEST_F(ClipStoreTest, AClipPastTheTotalStaysOut) {
+    const Samples clip(1000);
+    for (const bool onDisk : {true, false}) {
+        ClipStore store(onDisk ? scratch.path() : scratch.path() / "missing", 4000);
+        std::string refusal;
+        EXPECT_EQ(store.put(clip, &refusal).has_value(), onDisk);
+        EXPECT_EQ(store.put(clip, &refusal).has_value(), onDisk);
+        EXPECT_EQ(refusal, "");
+        EXPECT_EQ(store.put(Samples(1), &refusal), std::nullopt);
+        EXPECT_EQ(refusal, "its 2 bytes of samples would take the sounds held past the 3.9 KiB allowed");
+        log.takeErrors();
+    }
+    ClipStore store(scratch.path(), 4000);
+    std::string refusal;
+    EXPECT_EQ(store.put(Samples(2001), &refusal), std::nullopt);
+    EXPECT_EQ(refusal, "its 4002 bytes of samples would take the sounds held past the 4000 bytes allowed");
+}
+
 } // namespace
