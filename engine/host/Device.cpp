@@ -98,22 +98,24 @@ bool Device::runFrame() {
 
 double Device::awaitFrame() {
     const bool animating = engine_.director.animating();
-    // A late frame is not made up for.
-    nextFrame_ = std::max(nextFrame_ + (animating ? framePeriod : backgroundPeriod), time_.now());
-    // Nor is one made while nothing is due, once what the loader brings is in.
+    // No frame is made while nothing is due, once what the loader brings is in.
     const bool bringing = engine_.textures.preloading() || icon_.valid();
     const Seconds quiet(animating && !bringing ? engine_.quietFor() : 0);
-    if (quiet > framePeriod)
+    if (quiet > framePeriod) {
         awaitEvent(lastFrame_ + std::chrono::ceil<Clock::duration>(std::min(quiet, longestWait)));
-    else
+        // The frame after such a wait is due at once, however soon an event ended it, and the next a period later.
+        nextFrame_ = time_.now();
+    } else {
+        // A late frame is not made up for.
+        nextFrame_ = std::max(nextFrame_ + (animating ? framePeriod : backgroundPeriod), time_.now());
         time_.sleepUntil(nextFrame_);
+    }
     const Clock::time_point now = time_.now();
     const Seconds elapsed = now - std::exchange(lastFrame_, now);
     if (quiet <= framePeriod || elapsed <= framePeriod)
         return elapsed.count();
     // All but a frame's worth passes quietly, and the frame takes an ordinary step.
     engine_.passQuietly(elapsed - framePeriod);
-    nextFrame_ = now;
     return Seconds(framePeriod).count();
 }
 

@@ -1,5 +1,6 @@
 #include "Classes/AppDelegate.h"
 #include "desktop/DesktopHost.h"
+#include "engine/actions/Actions.h"
 #include "engine/host/Device.h"
 #include "tests/support/EngineTest.h"
 
@@ -133,6 +134,22 @@ TEST_F(LoopTest, AnEventThatEndsAWaitLeavesEachTimerTheTimeStillLeft) {
     EXPECT_NEAR(clocked->due[0], 2.1, frame);
     EXPECT_NEAR(clocked->otherDue[0], 3, frame);
     EXPECT_NEAR(clocked->given, clocked->sinceStart(), 1e-3);
+}
+
+TEST_F(LoopTest, EventsThatEndTheWaitsOfAStillScenePutOffNoLaterFrame) {
+    // As a pointer's moves do, with nothing drawn for any of them.
+    for (int event = 0; event < 10; ++event) {
+        time.eventAt(1ms);
+        device->runFrame();
+    }
+    EXPECT_NEAR(clocked->sinceStart(), 0.01, 1e-3);
+    // Then a tap sets something moving, and its frames come a period apart from then on.
+    clocked->timeline().run(engine::actions::moveBy(1, {10, 0}));
+    const double start = clocked->sinceStart();
+    for (int frames = 1; frames <= 3; ++frames) {
+        device->runFrame();
+        EXPECT_LE(clocked->sinceStart() - start, frames * frame + 1e-3) << "frame " << frames;
+    }
 }
 
 TEST_F(LoopTest, ALongWaitAndOneThatAQuitSignalEndsPassTheTimeThatTheyTook) {
