@@ -21,6 +21,8 @@ using Seconds = std::chrono::duration<double>;
 constexpr auto framePeriod = std::chrono::nanoseconds(1s) / 60;
 constexpr auto backgroundPeriod = 100ms;
 constexpr auto quitCheckPeriod = 250ms;
+// Of a frame in which nothing moved, for the graphics driver to build ahead what later frames draw with.
+constexpr auto preparingPerFrame = Seconds(8ms);
 constexpr auto longestWait = Seconds(std::chrono::hours(1)); // not forever, to be a time
 constexpr std::int64_t mouseFinger = -1;
 
@@ -99,8 +101,7 @@ bool Device::runFrame() {
 double Device::awaitFrame() {
     const bool animating = engine_.director.animating();
     // No frame is made while nothing is due, once what the loader brings is in.
-    const bool bringing = engine_.textures.preloading() || icon_.valid();
-    const Seconds quiet(animating && !bringing ? engine_.quietFor() : 0);
+    const Seconds quiet(animating && !bringing() ? engine_.quietFor() : 0);
     if (quiet > framePeriod) {
         awaitEvent(lastFrame_ + std::chrono::ceil<Clock::duration>(std::min(quiet, longestWait)));
         // The frame after such a wait is due at once, however soon an event ended it, and the next a period later.
@@ -112,11 +113,18 @@ double Device::awaitFrame() {
     }
     const Clock::time_point now = time_.now();
     const Seconds elapsed = now - std::exchange(lastFrame_, now);
-    if (quiet <= framePeriod || elapsed <= framePeriod)
+    const bool builtAhead = std::exchange(builtAhead_, false);
+    if ((quiet <= framePeriod && !builtAhead) || elapsed <= framePeriod)
         return elapsed.count();
-    // All but a frame's worth passes quietly, and the frame takes an ordinary step.
+    // After a wait in which nothing was due, or a frame in which nothing moved while the graphics driver built ahead,
+    // however long that took, all but a frame's worth passes quietly, before the events that came meanwhile, so that
+    // what they set going starts from their frame; and the frame takes an ordinary step.
     engine_.passQuietly(elapsed - framePeriod);
     return Seconds(framePeriod).count();
+}
+
+bool Device::bringing() const {
+    return engine_.textures.preloading() || icon_.valid() || preparing_;
 }
 
 // The wait goes on through a signal, so it is cut into pieces.
@@ -141,6 +149,9 @@ bool Device::runFrame(double elapsed) {
         window_->present(engine_.changed());
         loader_->start(); // not before, so that nothing competes with the first picture
         renderer_.completePrograms();
+    } else if (preparing_ && !windowLost() && engine_.quietFor() > 0) {
+        preparing_ = renderer_.prepareAhead(preparingPerFrame.count());
+        builtAhead_ = true;
     }
     engine_.textures.uploadPreloaded();
     setIconOnceDecoded();

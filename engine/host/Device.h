@@ -35,6 +35,10 @@ public:
     // The frame alone, for those who keep their own time. Tells whether it drew.
     bool runFrame(double elapsed);
 
+    // Whether frames are still due for what the device brings in by itself: the pictures that the loader decodes,
+    // and the code that the graphics driver builds ahead, in frames that draw nothing.
+    bool bringing() const;
+
 private:
     using Clock = LoopTime::Clock;
 
@@ -66,6 +70,8 @@ private:
     std::unique_ptr<Audio> audio_;
     Engine engine_;
     Clock::time_point lastFrame_ = time_.now(), nextFrame_ = lastFrame_;
+    bool preparing_ = true;   // the graphics driver has ways of drawing to build ahead
+    bool builtAhead_ = false; // it did in the last frame
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -98,12 +99,16 @@ void setFilter(GLint filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 
+void clampToEdges() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 struct GlTexture final : Texture::DeviceCopy {
     explicit GlTexture(Texture& source) {
         glBindTexture(GL_TEXTURE_2D, texture.name());
         setFilter(GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        clampToEdges();
         if (source.isTarget()) {
             store(pixels(source.size().width), pixels(source.size().height), nullptr);
             glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.emplace(glGenFramebuffers, glDeleteFramebuffers).name());
@@ -179,6 +184,8 @@ struct KeptPicture {
     explicit KeptPicture(Size size) : size(size) {
         glBindTexture(GL_TEXTURE_2D, texture.name());
         setFilter(GL_NEAREST);
+        clampToEdges(); // as every picture, which changes no pixel of its copy, so that a driver builds no other code
+
         GlTexture::store(pixels(size.width), pixels(size.height), nullptr);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name());
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name(), 0);
@@ -354,6 +361,28 @@ struct GlRenderer::Pipeline {
         }
     }
 
+    // Draws a triangle that covers no pixel, in one of the ways in which a frame draws: with either program, blending
+    // or not, filtering or not, into the surface or a texture, from a picture whose width and height are each a power
+    // of two or not. A software driver builds the code for each way as a batch is first drawn in it, some milliseconds
+    // each, which a screen's first frame would otherwise wait for.
+    void prepare(unsigned way) {
+        if (!preparing)
+            preparing.emplace();
+        const bool tintedWay = (way & 1) != 0;
+        const bool nearest = (way & 2) != 0;
+        const bool opaque = (way & 4) != 0;
+        const bool toTexture = (way & 8) != 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, toTexture ? preparing->framebuffer.name() : 0);
+        setEnabled(GL_BLEND, !opaque);
+        use(tintedWay ? tintedProgram() : plain);
+        glBindTexture(GL_TEXTURE_2D, preparing->pictures.at(way >> 4).name());
+        setFilter(nearest ? GL_NEAREST : GL_LINEAR);
+        const std::array<Vertex, 3> nowhere{};
+        glBufferData(GL_ARRAY_BUFFER, sizeof(nowhere), nowhere.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, nowhere.size());
+        glBindFramebuffer(GL_FRAMEBUFFER, aimedAt.framebuffer);
+    }
+
     Program& tintedProgram() { return tinted ? *tinted : tinted.emplace(tintedShader); }
     void completePrograms() {
         tintedProgram();
@@ -373,6 +402,31 @@ struct GlRenderer::Pipeline {
     Transform toPixels;
     std::optional<KeptPicture> keptPicture;
     std::vector<Vertex> extra; // handed over after the frame's vertices
+
+    // Tiny pictures, with sides that are a power of two or not, and a target, for prepare().
+    struct Preparing {
+        Preparing() {
+            constexpr std::array<std::array<GLsizei, 2>, 4> sides{{{3, 3}, {3, 4}, {4, 4}, {4, 3}}};
+            for (std::size_t shape = 0; shape < sides.size(); ++shape) {
+                glBindTexture(GL_TEXTURE_2D, pictures[shape].name());
+                clampToEdges();
+                GlTexture::store(sides[shape][0], sides[shape][1], nullptr);
+            }
+            glBindTexture(GL_TEXTURE_2D, target.name());
+            setFilter(GL_NEAREST);
+            GlTexture::store(4, 4, nullptr);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name());
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.name(), 0);
+        }
+
+        std::array<GlObject, 4> pictures{
+            GlObject{glGenTextures, glDeleteTextures}, GlObject{glGenTextures, glDeleteTextures},
+            GlObject{glGenTextures, glDeleteTextures}, GlObject{glGenTextures, glDeleteTextures}};
+        GlObject target{glGenTextures, glDeleteTextures};
+        GlObject framebuffer{glGenFramebuffers, glDeleteFramebuffers};
+    };
+    std::optional<Preparing> preparing;
+    unsigned prepared = 0; // ways, in the order of their numbers
 };
 
 GlRenderer::GlRenderer() : pipeline_(std::make_unique<Pipeline>()) {}
@@ -395,6 +449,23 @@ void GlRenderer::upload(Texture& texture) {
 
 void GlRenderer::completePrograms() {
     pipeline_->completePrograms();
+}
+
+bool GlRenderer::prepareAhead(double seconds) {
+    Pipeline& pipeline = *pipeline_;
+    if (!pipeline.complete)
+        return true;
+    constexpr unsigned ways = 64;
+    const auto start = std::chrono::steady_clock::now();
+    for (bool first = true; pipeline.prepared < ways && (first || std::chrono::steady_clock::now() - start <
+                                                                      std::chrono::duration<double>(seconds));
+         first = false)
+        pipeline.prepare(pipeline.prepared++);
+    if (pipeline.prepared == ways && pipeline.preparing) {
+        pipeline.preparing.reset();
+        glFlush();
+    }
+    return pipeline.prepared < ways;
 }
 
 void GlRenderer::draw(const Frame& frame, Size surface, const Kept& kept, std::span<const PixelRect> only) {

@@ -393,13 +393,14 @@ TEST_F(DeviceTest, DrawsWhenExposedNeverWhileMinimisedAndEndsOnASignal) {
     EXPECT_TRUE(engine::director().ended());
 }
 
-// Once the splash has drawn, and has its pictures and those of the title, nothing in it is due until a tap.
+// Once the splash has drawn, and has its pictures and those of the title, and the graphics driver has built ahead
+// what later frames draw with, nothing in it is due until a tap.
 void settleOnTheSplash(engine::Device& device) {
-    for (int frame = 0; frame < 1000 && (engine::textures().preloading() || frame < 10); ++frame) {
+    for (int frame = 0; frame < 1000 && (device.bringing() || frame < 10); ++frame) {
         device.runFrame(0.1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_FALSE(engine::textures().preloading());
+    ASSERT_FALSE(device.bringing());
 }
 
 // Has `interrupt` done on another thread 0.3 s from now, while the game thread waits for input on the still splash.

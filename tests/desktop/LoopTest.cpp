@@ -76,7 +76,7 @@ protected:
         SDL_SetEventFilter([](void*, SDL_Event* e) { return int{e->type == SDL_QUIT || e->type == SDL_USEREVENT}; },
                            nullptr);
         // Once the splash has all that it brings, a still scene of the test's own.
-        for (int frame = 0; frame < 2000 && (engine::textures().preloading() || frame < 10); ++frame) {
+        for (int frame = 0; frame < 2000 && (device->bringing() || frame < 10); ++frame) {
             device->runFrame();
             std::this_thread::sleep_for(5ms);
         }

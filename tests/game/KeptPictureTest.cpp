@@ -31,14 +31,26 @@ protected:
             renderer->draw(shown_, surface, split, parts);
             const engine::Image drawn = onSurface();
             renderer->draw(shown_, surface, {});
-            const bool same = drawn.pixels == onSurface().pixels;
+            const engine::Image whole = onSurface();
+            const bool same = drawn.pixels == whole.pixels;
             EXPECT_TRUE(same) << "at " << passed << " s, " << (split.used ? "kept" : "not kept") << ", " << parts.size()
                               << " parts";
             if (!same)
                 return kept;
             kept += byParts ? !parts.empty() : split.used;
+            // As between the frames of a still screen, which the next frame here then draws over.
+            if (buildingAhead_ && static_cast<engine::GlRenderer&>(*renderer).prepareAhead(0)) {
+                EXPECT_TRUE(onSurface().pixels == whole.pixels) << "building ahead drew at " << passed << " s";
+                ++builtAhead_;
+            }
         }
         return kept;
+    }
+
+    // Has the graphics driver build ahead, a way of drawing after each frame.
+    void buildAhead() {
+        static_cast<engine::GlRenderer&>(*renderer).completePrograms();
+        buildingAhead_ = true;
     }
 
     static engine::Image onSurface() {
@@ -55,6 +67,10 @@ private:
     engine::FrameCache cache_;
     engine::ChangedArea changedArea_;
     const std::vector<engine::PixelRect> noParts{};
+    bool buildingAhead_ = false;
+
+protected:
+    int builtAhead_ = 0;
 };
 
 using PartsShownTest = GlGameTest;
@@ -68,6 +84,15 @@ TEST_P(KeptPictureTest, TheTitleIsDrawnAsWithoutAKeptPicture) {
     if (GetParam()) {
         EXPECT_GT(kept, 150); // nearly every frame, once the kept picture is there
     }
+}
+
+// Between frames, as on a still screen, each way is drawn with into the surface and a texture, and nothing changes.
+TEST_P(KeptPictureTest, TheTitleIsDrawnAsWithoutAKeptPictureWhileTheDriverBuildsAhead) {
+    open<HelloWorld>(HelloWorld::scene());
+    buildAhead();
+    compare(2);
+    EXPECT_GT(builtAhead_, 30);
+    EXPECT_FALSE(static_cast<engine::GlRenderer&>(*renderer).prepareAhead(0)) << "all were built";
 }
 
 TEST_P(KeptPictureTest, CarsDrivingUnderBridgesAndTheWinAreDrawnAsWithoutAKeptPicture) {
