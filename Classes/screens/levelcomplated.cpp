@@ -63,6 +63,7 @@ void levelcomplated::addPicturesAhead(Pictures& pictures) {
 void levelcomplated::keepPicturesForTheWin() {
     Pictures pictures;
     addPictures(pictures);
+    HelloWorld::addPictures(pictures);
     Pictures next;
     addPicturesOfNextLevel(next);
     const std::set<std::string> held = engine::textures().names();

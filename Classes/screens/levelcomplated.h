@@ -11,9 +11,9 @@ public:
     static void addPictures(Pictures& pictures);
     static void addPicturesAhead(Pictures& pictures);
 
-    // While a won level is celebrated: what this screen shows, and of the next level what the won one shows too. The
-    // rest of the next level, and the title, to which its home button leads, are preloaded once this screen runs and
-    // the won level's pictures are gone, so that they are never held together with the won level's.
+    // While a won level is celebrated: what this screen shows, the title, to which the back key leads from the
+    // celebration, and of the next level what the won one shows too. The rest of the next level is preloaded once this
+    // screen runs and the won level's pictures are gone, so that it is never held together with the won level's.
     static void keepPicturesForTheWin();
 
     void backKeyPressed() override { returnToTitle(); }

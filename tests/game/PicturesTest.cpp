@@ -58,9 +58,9 @@ protected:
 // splash leads to the title, but waits long enough for what the title leads to as well: level 1 and help. Every other
 // screen leads back to the title, a level also to the level-complete screen, whose pictures wait for the win that
 // makes it sure to follow, and that to the next level. A level is preloaded as it opens, and preloads what it shows
-// at its win itself. While the win is celebrated the title is let go, and of the next level only what the won one
-// shows too is kept: the level-complete screen has the rest preloaded once it runs, when the won level's pictures are
-// gone.
+// at its win itself. While the win is celebrated the title is kept, as the back key leads there, and of the next level
+// only what the won one shows too: the level-complete screen has the rest preloaded once it runs, when the won level's
+// pictures are gone.
 TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPreloadsThatInTime) {
     const AddPictures splash = SplashActivity::addPictures;
     const AddPictures title = HelloWorld::addPictures;
@@ -78,6 +78,11 @@ TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPrelo
         pass(0.3);
         solve();
         pass(2);
+    };
+    const auto celebrating = [this] {
+        pass(0.3);
+        solve();
+        pass(1.2);
     };
     const auto completing = [this] { pass(2, coarse); };
     const auto backKey = [this] {
@@ -103,18 +108,21 @@ TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPrelo
         {"back on the title", tapping("shareback.png", 0.6), {title, level(1), helpScreen}},
         {"sound switched off", tapping("mainsoundon.png", 1.1), {title, level(1), helpScreen}},
         {"in level 1", tapping("mainplay.png", 0), {level(1), winning, title}},
-        {"level 1 won", win, {complete, shared(2, 1)}},
+        {"level 1 won", win, {complete, shared(2, 1), title}},
         {"level 1 complete", completing, {complete, level(2), title}},
         {"in level 2", tapNext, {level(2), winning, title}},
         {"in level 19", [this] { present(sceneOfLevel(lastLevel - 1)); }, {level(lastLevel - 1), winning, title}, true},
-        {"level 19 won", win, {complete, shared(lastLevel, lastLevel - 1)}},
+        {"level 19 won", win, {complete, shared(lastLevel, lastLevel - 1), title}},
         {"level 19 complete", completing, {complete, level(lastLevel), title}},
         {"in the last level", tapNext, {level(lastLevel), winning, title}},
-        {"the last level won", win, {complete}},
+        {"the last level won", win, {complete, title}},
         {"the last level complete", completing, {complete, title}},
         {"home", tapping("Setting_home.png", 0.3), {title, level(1), helpScreen}},
         {"in level 1 again", tapping("mainplay.png", 1.1), {level(1), winning, title}},
         {"on the title by the back key", backKey, {title, level(1), helpScreen}},
+        {"in level 1 once more", tapping("mainplay.png", 1.1), {level(1), winning, title}},
+        {"level 1 won once more", celebrating, {complete, shared(2, 1), title}},
+        {"on the title by the back key during the win", backKey, {title, level(1), helpScreen}},
     };
 
     startLoader();
