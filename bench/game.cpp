@@ -1,7 +1,10 @@
 // Plays the real game in its real window, and measures it.
 // Usage: game WIDTHxHEIGHT start|play|all LAUNCHED. "start" reports the time until the first picture is on screen, and
-// ends; "play" plays the title and level 1; "all" plays all twenty levels, and then shares the title's picture. Each
-// phase of the play names the main thread, for bench_memory to tell when the memory peaked.
+// ends; "play" plays the title and level 1, from whose win Escape goes back to the title while it is celebrated; "all"
+// plays all twenty levels, each on from the level-complete screen, then goes home from it, and shares the title's
+// picture. Each phase of the play names the main thread, for bench_memory to tell when the memory peaked.
+// At each moment of a play, a tap that changes the screen, a drive or an Escape, it reports the longest time between
+// two pictures, from the input on, while the game plays it out in real time at its own pace.
 
 #include "Allocations.h"
 #include "Classes/AppDelegate.h"
@@ -13,6 +16,7 @@
 #include "engine/host/Device.h"
 #include "tests/support/Puzzle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <dlfcn.h>
@@ -23,6 +27,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double frameTime = 1.0 / 60;
+
+// Long enough for a screen's slide to end, and for a stall at a drive's start to show.
+constexpr double momentSeconds = 0.4;
 
 // Names the phase of the play after the main thread, where another process can read it.
 void setPhase(const char* name) {
@@ -43,32 +50,37 @@ class Player {
 public:
     Player(engine::Device& device, engine::Size window) : device_(device), window_(window) {}
 
-    void playTitleAndLevel1() {
+    void playTitle() {
         // The splash, for as long as a quick player leaves it. The assets arrive meanwhile, and that does allocate.
         for (const auto end = wakeAfter(1.5); Clock::now() < end;)
             timedFrame(device_.awaitFrame());
-        tap({398, 236});
+        tap({398, 236}, "the splash's play button", false);
         setPhase("title");
         report("title", pacedFor(measuredSeconds));
+        watchOut();
         reportMinimised();
-        tap({520, 150});
+        tap({520, 150}, "the title's help button");
         setPhase("help");
         hurry(1);
-        tap({650, 900});
+        tap({650, 900}, "help's back button");
         hurry(1.5);
-        tap({384, 350});
-        playLevel(1);
+        tap({384, 350}, "the title's play button");
+    }
+
+    void playTitleAndLevel1() {
+        playTitle();
+        playLevel(1, Ending::escape);
     }
 
     void playAll() {
-        playTitleAndLevel1();
-        for (int number = 2; number <= lastLevel; ++number)
-            playLevel(number);
+        playTitle();
+        for (int number = 1; number <= lastLevel; ++number)
+            playLevel(number, Ending::next);
         report("levels", checkscreen - 1);
         report("longest", longestFrame_);
         std::printf("longest-in %s\n", longestIn_.data());
 
-        tap({384, 412});
+        tap({384, 412}, "the home button after the last level");
         setPhase("title");
         hurry(1.5);
         longestFrame_ = 0;
@@ -82,8 +94,12 @@ public:
     }
 
 private:
+    // How a won level is left: from the level-complete screen on to the next level, or home after the last; or back to
+    // the title with Escape while the win is celebrated.
+    enum class Ending { next, escape };
+
     // Level 1 is the board that every player sees.
-    void playLevel(int number) {
+    void playLevel(int number, Ending ending) {
         setPhase(("level-" + std::to_string(number)).c_str());
         hurry(0.6);
         const auto& level = dynamic_cast<const LevelScene&>(*engine::director().runningScene()->children().front());
@@ -99,17 +115,26 @@ private:
             const board::Car car = taps[done];
             const engine::Point end = board::carSpot(puzzle.wayOut(placement, car)->to);
             placement = *puzzle.after(placement, car);
-            tap(level.picture(car).position());
+            const std::string moment = "drive " + std::to_string(done + 1) + " of level " + std::to_string(number);
+            tap(level.picture(car).position(), moment.c_str(), false);
             // Until the car arrives, and before the cars turn to the empty place. The last drive wins, and that is no
             // longer a quiet frame.
             if (measured && done + 1 < taps.size())
                 driving = driving + paced([&] { return level.picture(car).position() != end; });
+            watchOut();
             hurry(board::tapLockTime);
         }
         if (measured)
             report("driving", driving.perFrame());
+        if (ending == Ending::escape) {
+            // The win came some 1.6 s ago, and its praise has been heard.
+            press(SDLK_ESCAPE, ("Escape during the win of level " + std::to_string(number)).c_str());
+            setPhase("title");
+            return;
+        }
         hurry(2);
-        tap({480, 412});
+        if (number < lastLevel)
+            tap({480, 412}, ("the next button after level " + std::to_string(number)).c_str());
     }
 
     // Through the window manager, as a player would.
@@ -140,7 +165,9 @@ private:
         }
     }
 
-    void tap(engine::Point point) {
+    // A tap that is a moment of the play is watched: its own frame, and then those until the moment is over, unless
+    // `now` says that the caller will first run frames of its own, which watch it too, and then call watchOut().
+    void tap(engine::Point point, const char* moment = nullptr, bool now = true) {
         for (const Uint8 state : std::array<Uint8, 2>{SDL_PRESSED, SDL_RELEASED}) {
             SDL_Event event{};
             event.button.type = state == SDL_PRESSED ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -150,7 +177,54 @@ private:
             event.button.y = static_cast<int>((canvas.height - point.y) * window_.height / canvas.height);
             SDL_PushEvent(&event);
         }
-        timedFrame(frameTime);
+        if (!moment) {
+            timedFrame(frameTime);
+            return;
+        }
+        watch(moment);
+        if (now)
+            watchOut();
+    }
+
+    void press(SDL_Keycode key, const char* moment) {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.key.type = type;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = key;
+            SDL_PushEvent(&event);
+        }
+        watch(moment);
+        watchOut();
+    }
+
+    // From the input on, which the next frame takes.
+    void watch(const char* moment) {
+        const auto now = Clock::now();
+        watch_ = Watch{moment, now, now};
+        timedFrame(device_.awaitFrame());
+    }
+
+    // Frames at the game's own pace until the moment watched is over, and its figure.
+    void watchOut() {
+        if (!watch_)
+            return;
+        const std::chrono::duration<double> left =
+            std::chrono::duration<double>(momentSeconds) - (Clock::now() - watch_->start);
+        if (left.count() > 0)
+            for (const auto end = wakeAfter(left.count()); Clock::now() < end;)
+                timedFrame(device_.awaitFrame());
+        // A stall at the end is one too, unless the screen has come to rest.
+        if (engine::Engine::current().quietFor() <= frameTime) {
+            const auto end = std::min(Clock::now(), watch_->start + std::chrono::duration_cast<Clock::duration>(
+                                                                        std::chrono::duration<double>(momentSeconds)));
+            const std::chrono::duration<double, std::milli> tail = end - watch_->lastPicture;
+            watch_->longestGap = std::max(watch_->longestGap, tail.count());
+        }
+        std::string name = watch_->name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        report(("moment-" + name).c_str(), watch_->longestGap);
+        watch_.reset();
     }
 
     // The game's own loop, at its own pace, in which nothing happens but what the game does by itself, for as long as
@@ -161,8 +235,7 @@ private:
         const auto start = Clock::now();
         const Allocations before = Allocations::sinceStart();
         for (; going(); ++quietFrames_)
-            if (!device_.runFrame())
-                std::exit(1); // a quit, which the quiet waits see
+            timedFrame(device_.awaitFrame());
         quietAllocations_ = quietAllocations_ + (Allocations::sinceStart() - before);
         return {cpuMilliseconds() - cpuBefore, std::chrono::duration<double>(Clock::now() - start).count()};
     }
@@ -196,15 +269,29 @@ private:
 
     void timedFrame(double elapsed) {
         const auto start = Clock::now();
-        device_.runFrame(elapsed);
+        const bool drew = device_.runFrame(elapsed);
         if (engine::director().ended())
-            std::exit(1);
-        const std::chrono::duration<double, std::milli> taken = Clock::now() - start;
+            std::exit(1); // a quit, which the quiet waits see
+        const auto now = Clock::now();
+        const std::chrono::duration<double, std::milli> taken = now - start;
         if (taken.count() > longestFrame_) {
             longestFrame_ = taken.count();
             pthread_getname_np(pthread_self(), longestIn_.data(), longestIn_.size());
         }
+        if (watch_ && drew && now - watch_->start < std::chrono::duration<double>(momentSeconds)) {
+            const std::chrono::duration<double, std::milli> gap = now - watch_->lastPicture;
+            watch_->longestGap = std::max(watch_->longestGap, gap.count());
+            watch_->lastPicture = now;
+        }
     }
+
+    // A moment of the play, from its input on.
+    struct Watch {
+        std::string name;
+        Clock::time_point start;
+        Clock::time_point lastPicture;
+        double longestGap = 0; // in milliseconds
+    };
 
     // Taps are given in the canvas's points.
     static constexpr engine::Size canvas{768, 1024};
@@ -213,6 +300,7 @@ private:
     engine::Size window_;
     double longestFrame_ = 0;
     std::array<char, 16> longestIn_{}; // the phase
+    std::optional<Watch> watch_;
     Allocations quietAllocations_;
     int quietFrames_ = 0;
 };
