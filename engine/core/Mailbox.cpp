@@ -20,8 +20,10 @@ struct Posted {
 std::mutex mailboxMutex;
 std::vector<Posted> mailbox;
 std::atomic<bool> collecting = false;
-// A flood wakes the game thread once: from the first post after the calls were collected.
-std::atomic<void (*)()> waker = nullptr;
+// A flood wakes the game thread once: from the first post after the calls were collected. The waker is called under
+// its mutex, so that once it has been replaced no thread is still in it.
+std::mutex wakerMutex;
+void (*waker)() = nullptr; // guarded by the mutex
 std::atomic<bool> wakePending = false;
 
 } // namespace
@@ -40,8 +42,11 @@ void postToGameThread(std::string key, std::function<void()> call) {
             std::swap(mailbox.back(), posting);
         }
     }
-    if (auto* wake = waker.load(); wake && !wakePending.exchange(true))
-        wake();
+    if (wakePending)
+        return;
+    const std::scoped_lock lock(wakerMutex);
+    if (waker && !wakePending.exchange(true))
+        waker();
 }
 
 void runPostedCalls() {
@@ -64,6 +69,7 @@ bool postedCallsWait() {
 }
 
 void setGameThreadWaker(void (*wake)()) {
+    const std::scoped_lock lock(wakerMutex);
     waker = wake;
 }
 

@@ -17,7 +17,8 @@ void runPostedCalls();
 bool postedCallsWait();
 
 // Has `wake` called once after a post, whenever none is pending: for the game thread to end a sleep. It must be safe
-// from any thread; null for none.
+// from any thread; null for none. Once this returns, the waker before is neither under way nor called again, so what
+// it uses may go.
 void setGameThreadWaker(void (*wake)());
 
 } // namespace engine
