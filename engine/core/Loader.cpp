@@ -7,31 +7,28 @@ using namespace std::chrono_literals;
 
 constexpr auto quitCheckPeriod = 50ms;
 
-// What the end may wait for the job under way: a file that never ends, say, would hold the program up for good.
-constexpr auto longestWaitAtTheEnd = 200ms;
-
 } // namespace
 
 Loader::~Loader() {
     if (!thread_.joinable())
         return;
-    std::unique_lock lock(shared_->mutex);
-    shared_->stopping = true;
-    shared_->jobAdded.notify_one();
-    const bool stopped = shared_->jobDone.wait_for(lock, longestWaitAtTheEnd, [this] { return shared_->stopped; });
-    lock.unlock();
-    stopped ? thread_.join() : thread_.detach();
+    {
+        const std::scoped_lock lock(shared_.mutex);
+        shared_.stopping = true;
+        shared_.jobAdded.notify_one();
+    }
+    thread_.join();
 }
 
 void Loader::enqueue(std::shared_ptr<Job> job) {
-    const std::scoped_lock lock(shared_->mutex);
-    shared_->jobs.push_back(std::move(job));
-    shared_->jobAdded.notify_one();
+    const std::scoped_lock lock(shared_.mutex);
+    shared_.jobs.push_back(std::move(job));
+    shared_.jobAdded.notify_one();
 }
 
 void Loader::start() {
     if (!thread_.joinable())
-        thread_ = std::thread([shared = shared_] { work(*shared); });
+        thread_ = std::thread([this] { work(shared_); });
 }
 
 void Loader::work(Shared& shared) {
@@ -45,8 +42,6 @@ void Loader::work(Shared& shared) {
         if (job->stage == Job::Stage::queued)
             run(shared, *job, lock);
     }
-    shared.stopped = true;
-    shared.jobDone.notify_all();
 }
 
 void Loader::run(Shared& shared, Job& job, std::unique_lock<std::mutex>& lock) {
@@ -59,15 +54,15 @@ void Loader::run(Shared& shared, Job& job, std::unique_lock<std::mutex>& lock) {
 }
 
 bool Loader::isDone(const Job& job) {
-    const std::scoped_lock lock(shared_->mutex);
+    const std::scoped_lock lock(shared_.mutex);
     return job.stage == Job::Stage::done;
 }
 
 bool Loader::finish(Job& job) {
-    std::unique_lock lock(shared_->mutex);
+    std::unique_lock lock(shared_.mutex);
     if (job.stage == Job::Stage::queued)
-        run(*shared_, job, lock);
-    while (!shared_->jobDone.wait_for(lock, quitCheckPeriod, [&job] { return job.stage == Job::Stage::done; })) {
+        run(shared_, job, lock);
+    while (!shared_.jobDone.wait_for(lock, quitCheckPeriod, [&job] { return job.stage == Job::Stage::done; })) {
         lock.unlock();
         const bool givingUp = quitRequested_ && quitRequested_();
         lock.lock();

@@ -13,7 +13,8 @@ namespace engine {
 
 // Does slow work ahead of time, in order, on a thread of its own. A result that is asked for before its turn is
 // worked out by the asker, who therefore never waits behind other jobs. Jobs not yet begun are dropped at the end, and
-// the end waits for the job under way only briefly: one that has not ended then is left to end by itself.
+// the end waits for the job under way, so that no job outlives what it uses. So a job must end: the engine's read
+// only files that are regular, which are refused otherwise at once, and the sound program is stopped first.
 class Loader {
     struct Job;
     template <class T>
@@ -79,14 +80,13 @@ private:
         std::optional<T> value; // once done
     };
 
-    // What the loader's thread works with, which outlives the loader while the thread is at a job.
+    // What the loader's thread works with.
     struct Shared {
         std::mutex mutex;
         std::condition_variable jobAdded;
         std::condition_variable jobDone;
         std::deque<std::shared_ptr<Job>> jobs;
         bool stopping = false;
-        bool stopped = false;
     };
 
     void enqueue(std::shared_ptr<Job> job);
@@ -95,7 +95,7 @@ private:
     bool isDone(const Job& job);
     bool finish(Job& job);
 
-    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+    Shared shared_;
     std::function<bool()> quitRequested_;
     std::thread thread_;
 };

@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include <atomic>
 #include <semaphore>
+#include <thread>
 
 namespace {
 
@@ -34,25 +34,24 @@ TEST(LoaderTest, AnAskerDoesAJobThatHasNotBegunAndGivesUpOnOneThatHasWhenAQuitIs
     EXPECT_TRUE(busy.ready());
 }
 
-} // namespace
-
-TEST(LoaderTest, ItsEndDoesNotWaitForAJobThatDoesNotEnd) {
-    struct Stall {
-        std::binary_semaphore begun{0};
-        std::binary_semaphore release{0};
-        std::atomic<bool> ended = false;
-    };
-    const auto stall = std::make_shared<Stall>();
+// A job left to end by itself would use what its caller has let go: here, the flags.
+TEST(LoaderTest, ItsEndDropsTheJobsNotBegunAndWaitsForTheOneUnderWay) {
+    std::binary_semaphore begun(0);
+    bool ended = false;
+    bool dropped = true;
     {
         engine::Loader loader;
-        loader.ahead([stall] {
-            stall->begun.release();
-            stall->release.try_acquire_for(60s);
-            return stall->ended = true;
+        loader.ahead([&] {
+            begun.release();
+            std::this_thread::sleep_for(400ms);
+            return ended = true;
         });
+        loader.ahead([&] { return dropped = false; });
         loader.start();
-        stall->begun.acquire();
+        begun.acquire();
     }
-    EXPECT_FALSE(stall->ended);
-    stall->release.release();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(dropped);
 }
+
+} // namespace

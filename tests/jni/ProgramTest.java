@@ -3,6 +3,9 @@ package velmora.engine;
 import java.io.BufferedReader;
 import java.nio.charset.StandardCharsets;
 import java.util.List;
+import java.util.Objects;
+import java.util.concurrent.LinkedBlockingQueue;
+import java.util.concurrent.TimeUnit;
 import java.util.stream.Stream;
 
 /** The jar as a player starts it. */
@@ -29,6 +32,29 @@ final class ProgramTest extends Test {
             new ProcessBuilder("sh", "-c", "kill -" + signal + " " + game.pid()).start().waitFor();
             Outcome outcome = outcomeOf(game);
             expect(outcome, new Outcome("", outcome.err(), 0));
+        }
+    }
+
+    /**
+     * Closed at another moment of its start in each run, while the loader's threads open the sound and decode: the
+     * close waits for them before the window and SDL go. CLOSE_RUNS runs, 3 if it is not set.
+     */
+    public static void aCloseAsItStartsEndsCleanly() throws Exception {
+        int runs = Integer.parseInt(System.getenv().getOrDefault("CLOSE_RUNS", "3"));
+        for (int run = 0; run < runs; ++run) {
+            Process game = command(JAVA, "--verbose", "--size", "64x64").redirectErrorStream(true).start();
+            var said = new LinkedBlockingQueue<String>();
+            Thread reader = new Thread(() -> game.inputReader().lines().forEach(said::add));
+            reader.start();
+            for (String line = ""; !line.equals("Java: Velmora.hideMore()");)
+                line = Objects.requireNonNull(said.poll(60, TimeUnit.SECONDS), "no splash in run " + run);
+            Thread.sleep(run * 53 % 700);
+            game.destroy(); // by SIGTERM
+            boolean ended = game.waitFor(60, TimeUnit.SECONDS);
+            if (!ended)
+                game.destroyForcibly();
+            reader.join();
+            expect(List.of(run, ended, game.exitValue()), List.of(run, true, 0));
         }
     }
 
