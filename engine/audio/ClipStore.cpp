@@ -55,6 +55,11 @@ std::optional<ClipStore::Place> ClipStore::put(std::span<const std::int16_t> sam
     return Place{at, samples.size()};
 }
 
+std::uintmax_t ClipStore::room() const {
+    const std::scoped_lock lock(mutex_);
+    return total_ - held_;
+}
+
 std::optional<Samples> ClipStore::get(Place place, std::string* failure) const {
     int file = -1;
     {

@@ -37,6 +37,9 @@ public:
     // The samples are written outside the lock, so that no get waits for a put.
     std::optional<Place> put(std::span<const std::int16_t> samples, std::string* refusal = nullptr);
 
+    // The bytes of samples that it may still take.
+    std::uintmax_t room() const;
+
     // The samples put at `place`; nothing, and why, if they can't be read whole.
     std::optional<Samples> get(Place place, std::string* failure) const;
 

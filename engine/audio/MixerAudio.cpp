@@ -41,7 +41,7 @@ public:
         for (const std::string& name : fileNames(assets_, ".m4a")) {
             const std::shared_ptr<Clip>& clip = clips_[name] = std::make_shared<Clip>();
             theirs_->ahead([mix = mix_, store = store_, clip, file = assets_ / name, decoder] {
-                Samples samples = decoder->decode(file);
+                Samples samples = decoder->decode(file, store->room()); // so that no more is even read
                 std::string refusal;
                 const std::optional<ClipStore::Place> place =
                     samples.empty() ? std::nullopt : store->put(samples, &refusal);

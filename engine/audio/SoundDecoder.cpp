@@ -70,6 +70,19 @@ std::pair<std::string, std::string> sizesText(std::uintmax_t one, std::uintmax_t
     return texts;
 }
 
+// The most bytes of samples that a read may bring, and why no more.
+struct Bound {
+    std::uintmax_t bytes;
+    const char* why;
+};
+
+Bound boundOf(std::uintmax_t fileSize, std::uintmax_t room) {
+    const std::uintmax_t held = protocol::mostBytesFor(fileSize);
+    if (room < held)
+        return {room, " that the sounds held have room for"};
+    return {held, held < protocol::mostBytes ? " that a file of its size can hold" : " allowed"};
+}
+
 // Reaps the child, and says how it ended; false if it was not there to reap.
 bool reap(int pidfd, siginfo_t* ended) {
     int reaped = 0;
@@ -265,9 +278,9 @@ public:
         return false;
     }
 
-    // The samples, at most `most` bytes of them, or nothing and why not. A failure other than the file's own ends the
+    // The samples, at most `most.bytes` of them, or nothing and why not. A failure other than the file's own ends the
     // process. `stopped` ends the wait at once.
-    std::optional<Samples> ask(int file, const Path& name, std::uintmax_t most, Clock::time_point deadline, int stopped,
+    std::optional<Samples> ask(int file, const Path& name, Bound most, Clock::time_point deadline, int stopped,
                                std::string* failure) {
         lastFile_ = name;
         std::string line;
@@ -405,8 +418,8 @@ private:
     }
 
     // After an answer that announces samples: them, or nothing, with why if that is all.
-    std::optional<Samples> receiveSamples(const std::string& line, std::uintmax_t most, Clock::time_point deadline,
-                                          int stopped, std::string* failure, Received* received) {
+    std::optional<Samples> receiveSamples(const std::string& line, Bound most, Clock::time_point deadline, int stopped,
+                                          std::string* failure, Received* received) {
         std::uintmax_t size = 0;
         const char* first = line.data() + protocol::okWord.size();
         const char* last = line.data() + line.size();
@@ -416,11 +429,10 @@ private:
             *failure = "the sound decoder answered with nonsense";
             return std::nullopt;
         }
-        if (size > most) {
+        if (size > most.bytes) {
             end(0);
-            const auto [offered, allowed] = sizesText(size, most);
-            *failure = "the sound decoder offered " + offered + ", more than the " + allowed +
-                       (most < protocol::mostBytes ? " that a file of its size can hold" : " allowed");
+            const auto [offered, allowed] = sizesText(size, most.bytes);
+            *failure = "the sound decoder offered " + offered + ", more than the " + allowed + most.why;
             return std::nullopt;
         }
         if (size == 0) {
@@ -549,7 +561,7 @@ bool SoundDecoder::stopped() const {
     return poll(&stopping, 1, 0) != 0;
 }
 
-Samples SoundDecoder::decode(const Path& file) {
+Samples SoundDecoder::decode(const Path& file, std::uintmax_t room) {
     // The program reads what the descriptor is open on, whatever becomes of the name.
     const InputFile input(file, sizeLimit::sound);
     std::string failure = input.refusal();
@@ -557,7 +569,7 @@ Samples SoundDecoder::decode(const Path& file) {
     const auto deadline = Clock::now() + deadline_.base +
                           deadline_.perMebibyte * static_cast<double>(input.size()) / double(std::uintmax_t{1} << 20);
     std::optional<Samples> samples =
-        process ? process->ask(input.descriptor(), file, protocol::mostBytesFor(input.size()),
+        process ? process->ask(input.descriptor(), file, boundOf(input.size(), room),
                                std::chrono::time_point_cast<Clock::duration>(deadline), stopped_, &failure)
                 : std::nullopt;
     if (!samples && !failure.empty() && !stopped())

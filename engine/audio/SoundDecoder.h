@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/Samples.h"
+#include "engine/audio/decoder/Protocol.h"
 #include "engine/core/Files.h"
 
 #include <chrono>
@@ -43,8 +44,9 @@ public:
     SoundDecoder& operator=(const SoundDecoder&) = delete;
     ~SoundDecoder();
 
-    // Empty if the file can't be read.
-    Samples decode(const Path& file);
+    // Empty if the file can't be read, or would bring more than `room` bytes of samples: such a read is refused before
+    // the samples are, with its line.
+    Samples decode(const Path& file, std::uintmax_t room = decoderProtocol::mostBytes);
 
     // For the game's end: a read under way ends at once, and this and later ones fail without a word.
     void stop();
