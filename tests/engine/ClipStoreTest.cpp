@@ -1,9 +1,16 @@
 #include "engine/audio/ClipStore.h"
 #include "tests/support/EngineTest.h"
 
+#include <cstring>
 #include <future>
 #include <limits>
 
+#include <fcntl.h>
+#include <linux/userfaultfd.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -110,6 +117,44 @@ TEST_F(ClipStoreTest, AClipPastTheTotalStaysOut) {
     std::string refusal;
     EXPECT_EQ(store.put(Samples(2001), &refusal), std::nullopt);
     EXPECT_EQ(refusal, "its 4002 bytes of samples would take the sounds held past the 4000 bytes allowed");
+}
+
+// A put writes outside the store's lock: while one is held up in its write, here by samples whose memory the kernel
+// must wait for, a get of another clip is not.
+TEST_F(ClipStoreTest, AGetDoesNotWaitForAPutThatIsWriting) {
+    const int faults = static_cast<int>(syscall(SYS_userfaultfd, O_CLOEXEC));
+    if (faults < 0)
+        GTEST_SKIP() << "this system gives no userfaultfd here: " << std::strerror(errno);
+    uffdio_api api{.api = UFFD_API, .features = 0, .ioctls = 0};
+    ASSERT_EQ(ioctl(faults, UFFDIO_API, &api), 0);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* memory = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    const uffdio_range range{.start = reinterpret_cast<std::uintptr_t>(memory), .len = page};
+    uffdio_register waited{.range = range, .mode = UFFDIO_REGISTER_MODE_MISSING, .ioctls = 0};
+    ASSERT_EQ(ioctl(faults, UFFDIO_REGISTER, &waited), 0);
+
+    ClipStore store(scratch.path());
+    const Samples first{1, 2, 3};
+    const std::optional<ClipStore::Place> place = store.put(first);
+    ASSERT_TRUE(place);
+    std::future<std::optional<ClipStore::Place>> held = std::async(std::launch::async, [&] {
+        return store.put(std::span(static_cast<const std::int16_t*>(memory), page / sizeof(std::int16_t)));
+    });
+    pollfd fault{faults, POLLIN, 0};
+    ASSERT_EQ(poll(&fault, 1, 10000), 1) << "the put is held up in its write";
+    std::future<std::optional<Samples>> got = std::async(std::launch::async, [&] {
+        std::string failure;
+        return store.get(*place, &failure);
+    });
+    const bool gotWhileHeld = got.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    uffdio_zeropage zeros{.range = range, .mode = 0, .zeropage = 0};
+    ioctl(faults, UFFDIO_ZEROPAGE, &zeros);
+    EXPECT_TRUE(gotWhileHeld);
+    EXPECT_EQ(got.get(), first);
+    EXPECT_TRUE(held.get());
+    munmap(memory, page);
+    close(faults);
 }
 
 } // namespace
