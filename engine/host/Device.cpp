@@ -124,7 +124,7 @@ double Device::awaitFrame() {
 }
 
 bool Device::bringing() const {
-    return engine_.textures.preloading() || icon_.valid() || preparing_;
+    return engine_.textures.preloading() || icon_.valid() || renderer_.hasWaysToPrepare();
 }
 
 // The wait goes on through a signal, so it is cut into pieces.
@@ -149,8 +149,8 @@ bool Device::runFrame(double elapsed) {
         window_->present(engine_.changed());
         loader_->start(); // not before, so that nothing competes with the first picture
         renderer_.completePrograms();
-    } else if (preparing_ && !windowLost() && engine_.quietFor() > 0) {
-        preparing_ = renderer_.prepareAhead(preparingPerFrame.count());
+    } else if (renderer_.hasWaysToPrepare() && !windowLost() && engine_.quietFor() > 0) {
+        renderer_.prepareAhead(preparingPerFrame.count());
         builtAhead_ = true;
     }
     engine_.textures.uploadPreloaded();

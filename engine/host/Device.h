@@ -70,8 +70,7 @@ private:
     std::unique_ptr<Audio> audio_;
     Engine engine_;
     Clock::time_point lastFrame_ = time_.now(), nextFrame_ = lastFrame_;
-    bool preparing_ = true;   // the graphics driver has ways of drawing to build ahead
-    bool builtAhead_ = false; // it did in the last frame
+    bool builtAhead_ = false; // the graphics driver built ahead in the last frame
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -61,6 +62,13 @@ constexpr std::array<const char*, 4> attributes{"position", "coordinates", "colo
 
 unsigned contextNumber = 0;
 std::size_t liveObjects = 0;
+
+// Whether a picture's width and height are each a power of two, which a software driver builds different code for: a
+// shape's number, of the four.
+unsigned shapeOf(GLsizei width, GLsizei height) {
+    const auto powerOfTwo = [](GLsizei side) { return side > 0 && (side & (side - 1)) == 0; };
+    return (powerOfTwo(width) ? 2U : 0U) | (powerOfTwo(height) ? 1U : 0U);
+}
 
 // Owns one GL object. A name from an earlier context died with it, and may by now mean something else.
 class GlObject {
@@ -361,22 +369,34 @@ struct GlRenderer::Pipeline {
         }
     }
 
-    // Draws a triangle that covers no pixel, in one of the ways in which a frame draws: with either program, blending
-    // or not, filtering or not, into the surface or a texture, from a picture whose width and height are each a power
-    // of two or not. A software driver builds the code for each way as a batch is first drawn in it, some milliseconds
-    // each, which a screen's first frame would otherwise wait for.
+    // A way in which a frame draws: with either program, blending or not, filtering or not, into the surface or a
+    // texture, from a picture of one of the four shapes. Numbered by the shape, then the target, and then the rest in
+    // the order of how often frames draw so.
+    static constexpr unsigned ways = 64;
+    static unsigned shapeOfWay(unsigned way) { return way >> 4; }
+
+    // Draws a triangle that covers no pixel in the way. A software driver builds the code for each way as a batch is
+    // first drawn in it, some milliseconds each, which a screen's first frame would otherwise wait for.
     void prepare(unsigned way) {
+        // Tinted, blending, filtering: the title's backdrop, its moving pictures, those that fade or turn, and the
+        // rest.
+        constexpr std::array<std::array<bool, 3>, 8> kinds{{{false, false, false},
+                                                            {false, true, true},
+                                                            {true, true, true},
+                                                            {false, true, false},
+                                                            {true, true, false},
+                                                            {false, false, true},
+                                                            {true, false, true},
+                                                            {true, false, false}}};
         if (!preparing)
             preparing.emplace();
-        const bool tintedWay = (way & 1) != 0;
-        const bool nearest = (way & 2) != 0;
-        const bool opaque = (way & 4) != 0;
+        const auto [tintedWay, blends, filters] = kinds.at(way & 7);
         const bool toTexture = (way & 8) != 0;
         glBindFramebuffer(GL_FRAMEBUFFER, toTexture ? preparing->framebuffer.name() : 0);
-        setEnabled(GL_BLEND, !opaque);
+        setEnabled(GL_BLEND, blends);
         use(tintedWay ? tintedProgram() : plain);
-        glBindTexture(GL_TEXTURE_2D, preparing->pictures.at(way >> 4).name());
-        setFilter(nearest ? GL_NEAREST : GL_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, preparing->pictures.at(shapeOfWay(way)).name());
+        setFilter(filters ? GL_LINEAR : GL_NEAREST);
         const std::array<Vertex, 3> nowhere{};
         glBufferData(GL_ARRAY_BUFFER, sizeof(nowhere), nowhere.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, nowhere.size());
@@ -403,15 +423,26 @@ struct GlRenderer::Pipeline {
     std::optional<KeptPicture> keptPicture;
     std::vector<Vertex> extra; // handed over after the frame's vertices
 
-    // Tiny pictures, with sides that are a power of two or not, and a target, for prepare().
+    // The next way to build: first those of the backdrops' shape, then of pictures whose sides are no powers of two,
+    // then of those whose sides all are, and last of those that are a power of two wide only, which a window of an
+    // odd size can give.
+    std::optional<unsigned> nextWay() const {
+        for (const unsigned shape : {shapeOf(3, 4), shapeOf(3, 3), shapeOf(4, 4), shapeOf(4, 3)})
+            for (unsigned way = shape << 4; way < (shape + 1) << 4; ++way)
+                if ((prepared & (std::uint64_t{1} << way)) == 0)
+                    return way;
+        return std::nullopt;
+    }
+
+    // Tiny pictures of each shape, by its number, and a target, for prepare().
     struct Preparing {
         Preparing() {
-            constexpr std::array<std::array<GLsizei, 2>, 4> sides{{{3, 3}, {3, 4}, {4, 4}, {4, 3}}};
-            for (std::size_t shape = 0; shape < sides.size(); ++shape) {
-                glBindTexture(GL_TEXTURE_2D, pictures[shape].name());
-                clampToEdges();
-                GlTexture::store(sides[shape][0], sides[shape][1], nullptr);
-            }
+            for (GLsizei width : {3, 4})
+                for (GLsizei height : {3, 4}) {
+                    glBindTexture(GL_TEXTURE_2D, pictures.at(shapeOf(width, height)).name());
+                    clampToEdges();
+                    GlTexture::store(width, height, nullptr);
+                }
             glBindTexture(GL_TEXTURE_2D, target.name());
             setFilter(GL_NEAREST);
             GlTexture::store(4, 4, nullptr);
@@ -426,7 +457,7 @@ struct GlRenderer::Pipeline {
         GlObject framebuffer{glGenFramebuffers, glDeleteFramebuffers};
     };
     std::optional<Preparing> preparing;
-    unsigned prepared = 0; // ways, in the order of their numbers
+    std::uint64_t prepared = 0; // a bit for each way built
 };
 
 GlRenderer::GlRenderer() : pipeline_(std::make_unique<Pipeline>()) {}
@@ -451,21 +482,27 @@ void GlRenderer::completePrograms() {
     pipeline_->completePrograms();
 }
 
-bool GlRenderer::prepareAhead(double seconds) {
+bool GlRenderer::hasWaysToPrepare() const {
+    return pipeline_->complete && pipeline_->nextWay();
+}
+
+void GlRenderer::prepareAhead(double seconds) {
     Pipeline& pipeline = *pipeline_;
     if (!pipeline.complete)
-        return true;
-    constexpr unsigned ways = 64;
+        return;
     const auto start = std::chrono::steady_clock::now();
-    for (bool first = true; pipeline.prepared < ways && (first || std::chrono::steady_clock::now() - start <
-                                                                      std::chrono::duration<double>(seconds));
-         first = false)
-        pipeline.prepare(pipeline.prepared++);
-    if (pipeline.prepared == ways && pipeline.preparing) {
+    for (bool first = true; first || std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds);
+         first = false) {
+        const std::optional<unsigned> way = pipeline.nextWay();
+        if (!way)
+            break;
+        pipeline.prepare(*way);
+        pipeline.prepared |= std::uint64_t{1} << *way;
+    }
+    if (!pipeline.nextWay() && pipeline.preparing) {
         pipeline.preparing.reset();
         glFlush();
     }
-    return pipeline.prepared < ways;
 }
 
 void GlRenderer::draw(const Frame& frame, Size surface, const Kept& kept, std::span<const PixelRect> only) {

@@ -39,7 +39,8 @@ protected:
                 return kept;
             kept += byParts ? !parts.empty() : split.used;
             // As between the frames of a still screen, which the next frame here then draws over.
-            if (buildingAhead_ && static_cast<engine::GlRenderer&>(*renderer).prepareAhead(0)) {
+            if (auto& gl = static_cast<engine::GlRenderer&>(*renderer); buildingAhead_ && gl.hasWaysToPrepare()) {
+                gl.prepareAhead(0);
                 EXPECT_TRUE(onSurface().pixels == whole.pixels) << "building ahead drew at " << passed << " s";
                 ++builtAhead_;
             }
@@ -92,7 +93,7 @@ TEST_P(KeptPictureTest, TheTitleIsDrawnAsWithoutAKeptPictureWhileTheDriverBuilds
     buildAhead();
     compare(2);
     EXPECT_GT(builtAhead_, 30);
-    EXPECT_FALSE(static_cast<engine::GlRenderer&>(*renderer).prepareAhead(0)) << "all were built";
+    EXPECT_FALSE(static_cast<engine::GlRenderer&>(*renderer).hasWaysToPrepare()) << "all were built";
 }
 
 TEST_P(KeptPictureTest, CarsDrivingUnderBridgesAndTheWinAreDrawnAsWithoutAKeptPicture) {
