@@ -21,8 +21,8 @@ using engine::Point;
 using engine::Samples;
 
 // How late a loaded machine may make a rule: its frames, a click through the X server, a line through a pipe. At a
-// load of four times the cores, a tap has now and then come 1.3 s after its lock opened.
-constexpr double lateness = 2;
+// load of six times the cores, a tap has now and then been taken 4.6 s after its lock opened.
+constexpr double lateness = 5;
 
 constexpr Point splashPlay{398, 236};
 constexpr Point titlePlay{384, 350};
@@ -204,9 +204,11 @@ TEST(RealTimeTest, TheTimedRulesOfALevelHoldAsThePlayerPlays) {
     const auto [winAt, winFit] = beginningIn(heard, win);
     EXPECT_GT(praiseFit, 0.5) << "the praise is not heard";
     EXPECT_GT(winFit, 0.5) << "the win's sound is not heard";
-    const double buffer = 2048.0 / engine::sampleRate; // the device's, by which a sound may start late
-    EXPECT_GE(praiseAt - winAt, 1 - buffer) << "the praise after the win";
-    EXPECT_LE(praiseAt - winAt, 1 + buffer + lateness) << "the praise after the win";
+    // The recording keeps the device's time, not the wall's: each sound is in it within the 0.3 s that the game
+    // allows a sound to be late by, and the device's buffer, of its moment.
+    const double late = 0.3 + 2048.0 / engine::sampleRate;
+    EXPECT_GE(praiseAt - winAt, 1 - late) << "the praise after the win";
+    EXPECT_LE(praiseAt - winAt, 1 + late) << "the praise after the win";
     std::printf("Measured: lock %.3f s, turn pass %.3f s, level-complete screen %.3f s after the winning tap, "
                 "praise %.3f s after the win\n",
                 secondsBetween(stuck, firstMove),

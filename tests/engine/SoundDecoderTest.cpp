@@ -275,6 +275,17 @@ void refuseNamespaces() {
     seccomp_release(filter);
 }
 
+// Whether the system lets this process make the namespaces that the decoder runs in; within a chroot, say, it does
+// not, and the game does without them.
+bool namespacesGranted() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0 ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // A program that starts a daemon, which leaves its session and lives on: it ends with the program when the decoder
 // ends it, and when the game is killed. Where the system refuses namespaces, the game ends it itself, with a line for
 // --verbose; it can't once it is killed.
@@ -286,6 +297,8 @@ TEST_F(SoundDecoderTest, NothingThatTheProgramStartsOutlivesIt) {
     };
     for (const Case& each : {Case{"ended", false, false}, Case{"the game killed", false, true},
                              Case{"ended, without namespaces", true, false}}) {
+        if (!each.refused && !namespacesGranted())
+            continue; // the system refuses them to every case
         const std::string tag = "0.000" + std::to_string(getpid()) + std::to_string(each.refused + 2 * each.killed);
         const Path file = sound("daemon", "daemon " + tag + "\nok 4\nxxxx");
         std::array<int, 2> ready{};
@@ -334,7 +347,8 @@ TEST_F(SoundDecoderTest, TheRealProgramRunsAloneAndConfined) {
     for (std::string line; std::getline(status, line);)
         if (line.starts_with("Seccomp:") || line.starts_with("NSpid:"))
             lines.push_back(line);
-    EXPECT_THAT(lines, ElementsAre("NSpid:\t" + std::to_string(children[0]) + "\t1", "Seccomp:\t2"));
+    const std::string pids = std::to_string(children[0]) + (namespacesGranted() ? "\t1" : "");
+    EXPECT_THAT(lines, ElementsAre("NSpid:\t" + pids, "Seccomp:\t2"));
     EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
