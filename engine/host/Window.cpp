@@ -1,5 +1,6 @@
 #include "engine/host/Window.h"
 
+#include "engine/core/Log.h"
 #include "engine/host/XErrors.h"
 
 #include <algorithm>
@@ -89,16 +90,31 @@ PartsShown partsShownBy(std::string_view renderer, std::string_view extensions) 
 struct Window::Presenter {
     using Copy = void (*)(Display*, unsigned long, int, int, int, int);
 
-    static std::unique_ptr<Presenter> find(SDL_Window* window) {
+    // Null where every picture goes whole by a swap. Says why, either way.
+    static std::unique_ptr<Presenter> find(SDL_Window* window, std::string* why) {
         const auto system = xWindowOf(window);
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        if (!system || !renderer)
+        if (!system || !renderer) {
+            *why = !system ? "the window is not an X11 one" : "the driver names no renderer";
             return nullptr;
+        }
         Presenter found{};
         found.display = system->info.x11.display;
         found.drawable = system->info.x11.window;
-        if (found.findGlx(renderer) || found.findEgl(renderer))
+        const std::string name = renderer;
+        if (found.findGlx(renderer)) {
+            *why = name + " is a software rasteriser, whose GLX copies parts (GLX_MESA_copy_sub_buffer)";
             return std::make_unique<Presenter>(found);
+        }
+        if (found.findEgl(renderer)) {
+            *why = "EGL for " + name + " has a buffer age and a swap with damage";
+            return std::make_unique<Presenter>(found);
+        }
+        *why =
+            found.eglDisplay != EGL_NO_DISPLAY
+                ? "EGL for " + name +
+                      " lacks a buffer age or a swap with damage (EGL_EXT_buffer_age, EGL_KHR_swap_buffers_with_damage)"
+                : name + " is no software rasteriser whose GLX copies parts (GLX_MESA_copy_sub_buffer)";
         return nullptr;
     }
 
@@ -139,6 +155,30 @@ struct Window::Presenter {
                                                                       ? "eglSwapBuffersWithDamageKHR"
                                                                       : "eglSwapBuffersWithDamageEXT"));
         return swapWithDamage != nullptr;
+    }
+
+    // Whether an event that SDL has yet to see gives the window another size than `size`. A software rasteriser's
+    // buffer takes the size that the window has on the display as it is first drawn in after a swap; the events of
+    // every change before that are queued by then, as its question to the display came after them.
+    bool resizeQueued(Size size) const {
+        struct Wanted {
+            unsigned long window;
+            Size size;
+            bool found = false;
+        } wanted{drawable, size};
+        XEvent event;
+        XCheckIfEvent(
+            display, &event,
+            [](Display*, XEvent* queued, XPointer data) -> Bool { // NOLINT(readability-non-const-parameter): Xlib's
+                auto& wanted = *reinterpret_cast<Wanted*>(data);
+                const XConfigureEvent& configured = queued->xconfigure;
+                wanted.found |=
+                    queued->type == ConfigureNotify && configured.window == wanted.window &&
+                    Size{static_cast<float>(configured.width), static_cast<float>(configured.height)} != wanted.size;
+                return False; // so that it stays in the queue
+            },
+            reinterpret_cast<XPointer>(&wanted));
+        return wanted.found;
     }
 
     void copyPart(const PixelRect& rect) const {
@@ -258,7 +298,16 @@ bool Window::renewContext() {
     if (!context_)
         return false;
     SDL_GL_SetSwapInterval(1); // may be refused; frames are paced by the clock anyway
-    presenter_ = Presenter::find(window_.get());
+    std::string why;
+    presenter_ = Presenter::find(window_.get(), &why);
+    if (const PartsShown way = partsShown(); way != said_) {
+        said_ = way;
+        logDebug("Frames reach the window %s, as %s",
+                 way == PartsShown::copied         ? "in the parts that changed, copied"
+                 : way == PartsShown::damagedSwaps ? "by swaps that are told the parts that changed"
+                                                   : "whole, by swaps",
+                 why.c_str());
+    }
     return true;
 }
 
@@ -294,6 +343,12 @@ void Window::present(std::span<const PixelRect> only) {
                             static_cast<int>(preparing_.drawable.height)};
     if (partsShown() == PartsShown::damagedSwaps) {
         presenter_->swap(only, surface);
+        return;
+    }
+    // A part of a picture of the size before could lie outside the buffer, which the display refuses.
+    if (pixelSize() != preparing_.drawable || presenter_->resizeQueued(preparing_.drawable)) {
+        SDL_GL_SwapWindow(window_.get());
+        keepsPicture_ = false;
         return;
     }
     if (only.empty())

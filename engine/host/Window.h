@@ -87,6 +87,7 @@ private:
     Sizes preparing_;
     bool swapNext_ = true;
     bool keepsPicture_ = false;
+    std::optional<PartsShown> said_; // the way that the log has been told
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/ForeignWindow.h"
 #include "tests/support/OwnDisplay.h"
+#include "tests/support/Recorders.h"
 
 #include <GLES2/gl2.h>
 
@@ -66,6 +67,7 @@ protected:
         return wrong;
     }
 
+    LogRecorder log;
     OwnDisplay display;
     Scratch scratch;
     DesktopHost host{scratch.path()};
@@ -95,16 +97,21 @@ TEST_P(ResizeTest, TheWindowShowsTheWholeFrameAfterEachChangeOfSize) {
         EXPECT_EQ(settle(), size);
         EXPECT_EQ(wrongPixels(), 0) << testing::PrintToString(size);
     }
-    // A flood of sizes, with a frame after each.
+    // A flood of sizes while a car drives, with a frame after each, which shows the parts that the car changed where
+    // the size allows. The display refuses nothing.
+    engine::InputRouter& input = engine::Engine::current().input;
+    for (const auto phase : {engine::TouchPhase::began, engine::TouchPhase::ended})
+        input.touch(phase, {0, {384, 800}});
     std::mt19937 random(17);
     std::uniform_int_distribution<int> side(64, 900);
-    for (int change = 0; change < 40; ++change) {
+    for (int change = 0; change < 120; ++change) {
         resizeWindow(window, side(random), side(random));
-        device->runFrame(0.1);
+        device->runFrame(1.0 / 60);
     }
     resizeWindow(window, 384, 512);
     EXPECT_EQ(settle(), (Size{384, 512}));
     EXPECT_EQ(wrongPixels(), 0) << "after the flood";
+    EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
     if (!GetParam())
         return;
     for (const bool maximised : {true, false}) {
@@ -113,6 +120,23 @@ TEST_P(ResizeTest, TheWindowShowsTheWholeFrameAfterEachChangeOfSize) {
         EXPECT_EQ(size.width > 384, maximised) << testing::PrintToString(size);
         EXPECT_EQ(wrongPixels(), 0) << (maximised ? "maximised" : "restored");
     }
+}
+
+// Once for each window, and again only if a new context changes it: here GLX, whose software rasteriser copies parts,
+// and EGL, which does not say what its buffers hold.
+TEST(PresentingTest, TheLogSaysWhichWayFramesReachTheWindowAndWhy) {
+    LogRecorder log;
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"0", "Frames reach the window in the parts that changed, copied, as llvmpipe"},
+        {"1", "Frames reach the window whole, by swaps, as EGL for llvmpipe"}};
+    for (const auto& [egl, line] : cases) {
+        setenv("SDL_VIDEO_X11_FORCE_EGL", egl, 1);
+        engine::Window window(velmoraProduct, Size{64, 64});
+        ASSERT_EQ(window.failure(), "");
+        ASSERT_TRUE(window.renewContext());
+        EXPECT_THAT(log.takeDebug(), testing::ElementsAre(testing::StartsWith(line)));
+    }
+    unsetenv("SDL_VIDEO_X11_FORCE_EGL");
 }
 
 TEST(PresentingTest, AreCopiedOnlyFromASoftwareRasteriserAndElsewhereSwappedWithDamageOrNotAtAll) {

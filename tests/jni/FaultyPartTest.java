@@ -6,8 +6,9 @@ import java.util.Collections;
 final class FaultyPartTest extends Test {
     public static void whatIsMissingOrThrowsIsSkipped() throws Exception {
         launch();
-        // All that the launch says, but the line of a system that refuses the sound decoder its namespaces.
-        expectLog("(?!The sound decoder runs without namespaces).*",
+        // All that the launch says, but the line of a system that refuses the sound decoder its namespaces and the one
+        // on how frames reach the window.
+        expectLog("(?!The sound decoder runs without namespaces|Frames reach the window ).*",
                   "velmora/app/GoogleAnalytics is left out, as its static initializer threw "
                       + "java.lang.IllegalStateException: no tracker here",
                   "D/GoogleAnalyticsJni: Failed to find static method of setTrackerWithTrackingId");
