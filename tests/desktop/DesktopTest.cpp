@@ -8,6 +8,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/ForeignWindow.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -311,7 +312,7 @@ protected:
         // The test's own events only: other tests open windows on the same display.
         SDL_SetEventFilter(
             [](void* own, SDL_Event* e) {
-                return int{*static_cast<bool*>(own) || e->type == SDL_QUIT || e->type == SDL_USEREVENT};
+                return int{*static_cast<std::atomic<bool>*>(own) || e->type == SDL_QUIT || e->type == SDL_USEREVENT};
             },
             &sending);
         device->runFrame(0);
@@ -350,7 +351,7 @@ protected:
     LogRecorder log;
     Scratch scratch;
     DesktopHost host{scratch.path()};
-    bool sending = false;
+    std::atomic<bool> sending = false; // read by whichever thread has SDL queue an event, the loader's among them
     std::unique_ptr<engine::Device> device;
 };
 
