@@ -52,8 +52,7 @@ public:
 
     void playTitle() {
         // The splash, for as long as a quick player leaves it. The assets arrive meanwhile, and that does allocate.
-        for (const auto end = wakeAfter(1.5); Clock::now() < end;)
-            timedFrame(device_.awaitFrame());
+        playFor(1.5);
         tap({398, 236}, "the splash's play button", false);
         setPhase("title");
         report("title", pacedFor(measuredSeconds));
@@ -101,7 +100,7 @@ private:
     // Level 1 is the board that every player sees.
     void playLevel(int number, Ending ending) {
         setPhase(("level-" + std::to_string(number)).c_str());
-        hurry(0.6);
+        playFor(0.6); // as a quick player looks at the board before the first tap
         const auto& level = dynamic_cast<const LevelScene&>(*engine::director().runningScene()->children().front());
         const LevelData& data = level.levelData();
         const bool measured = data.levelNumber == 1;
@@ -132,7 +131,9 @@ private:
             setPhase("title");
             return;
         }
-        hurry(2);
+        // Until the level-complete screen has come in, and then as long as a quick player reads it.
+        hurry(1.2);
+        playFor(0.8);
         if (number < lastLevel)
             tap({480, 412}, ("the next button after level " + std::to_string(number)).c_str());
     }
@@ -259,6 +260,12 @@ private:
             },
             nullptr);
         return end;
+    }
+
+    // The game's own loop, at its own pace, as the player waits.
+    void playFor(double seconds) {
+        for (const auto end = wakeAfter(seconds); Clock::now() < end;)
+            timedFrame(device_.awaitFrame());
     }
 
     // Lets the game's time pass faster than the player's.
