@@ -25,6 +25,7 @@ void slowWaker() {
 
 TEST(MailboxTest, AWakerThatIsReplacedWhileAnotherThreadIsInItIsWaitedForAndNotCalledAgain) {
     engine::runPostedCalls(); // so that no wake is pending
+    wakes = 0;
     engine::setGameThreadWaker(&slowWaker);
     std::thread poster([] { engine::postToGameThread("waking", [] {}); });
     ASSERT_TRUE(wakerEntered.try_acquire_for(60s));
