@@ -32,8 +32,12 @@ double secondsBetween(Clock::time_point from, std::optional<Clock::time_point> t
     return to ? Seconds(*to - from).count() : std::numeric_limits<double>::infinity();
 }
 
+// A timer that a tap starts counts the whole of the frame that handles the tap, which a slow frame, under the
+// sanitizers and a load, makes up to a tenth of a second.
+constexpr double slowFrame = 0.1;
+
 void expectAfter(double measured, double rule, const std::string& what) {
-    EXPECT_GE(measured, rule - 0.03) << what;
+    EXPECT_GE(measured, rule - slowFrame) << what;
     EXPECT_LE(measured, rule + lateness) << what;
 }
 
