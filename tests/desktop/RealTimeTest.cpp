@@ -1,6 +1,7 @@
 #include "Classes/levels/velmora.h"
 #include "engine/audio/Mp3.h"
 #include "engine/audio/SoundDecoder.h"
+#include "engine/core/Files.h"
 #include "tests/support/Player.h"
 #include "tests/support/Puzzle.h"
 
@@ -8,7 +9,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 // The game's timed rules, played in real time on the real program, through real clicks: each comes no sooner than
 // it should, and no later than a loaded machine makes it.
@@ -91,9 +91,9 @@ std::pair<Clock::time_point, Clock::time_point> lockedByATapThatMovesNothing(Pla
     return {*stuck, *moved};
 }
 
+// Its plays last under a minute, some 10 MiB of samples.
 Samples readRecording(const engine::Path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = engine::readFile(file, std::uintmax_t{256} << 20).value_or("");
     Samples samples(bytes.size() / sizeof(std::int16_t));
     if (!samples.empty())
         std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
