@@ -14,6 +14,7 @@ const engine::Product velmoraProduct{
     .windowSize = designSize,
     .description = "Drive each car to the parking zone of its own colour. Click a car that faces the\n"
                    "empty place to drive it there. Escape goes back to the title.",
+    .firstPictures = SplashActivity::pictures,
 };
 
 namespace {

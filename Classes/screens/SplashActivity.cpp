@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr const char* splashPicture = "splash_quillon_portarit.png";
-constexpr const char* playPicture = "play_portrait.png";
+constexpr const char* splashPicture = SplashActivity::pictures[0];
+constexpr const char* playPicture = SplashActivity::pictures[1];
 
 } // namespace
 
 void SplashActivity::addPictures(Pictures& pictures) {
-    pictures.insert(pictures.end(), {splashPicture, playPicture});
+    pictures.insert(pictures.end(), SplashActivity::pictures.begin(), SplashActivity::pictures.end());
 }
 
 void SplashActivity::addPicturesAhead(Pictures& pictures) {

@@ -55,6 +55,12 @@ std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product,
     if (!assets)
         return Exit{1, name + ": the assets folder is missing; it belongs beside the program or in ../share/" + name};
     Parts parts;
+    // The first screen's pictures decode while the window opens, which is most of the time to the first picture.
+    Loader early;
+    std::vector<Loader::Result<std::unique_ptr<TextureCache::Decoded>>> decoding;
+    for (const char* name : product.firstPictures)
+        decoding.push_back(early.ahead([file = *assets / name] { return TextureCache::decode(file); }));
+    early.start();
     parts.quitSignals = std::move(quitSignals);
     parts.loader = std::make_unique<Loader>();
     parts.icon = parts.loader->ahead([file = *assets / "icon.png"] { return loadPng(file); });
@@ -64,6 +70,9 @@ std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product,
     parts.window = std::make_unique<Window>(product, options.windowSize);
     if (!parts.window->failure().empty())
         return Exit{1, name + ": " + parts.window->failure()};
+    for (std::size_t i = 0; i < decoding.size(); ++i)
+        if (std::unique_ptr<TextureCache::Decoded>* decoded = decoding[i].get())
+            parts.firstPictures.emplace_back(product.firstPictures[i], std::move(*decoded));
     // Left to adapt this, the allocator would keep the memory of every picture that has gone to the renderer. Not
     // before the window, whose graphics driver makes many large allocations, each of which would be a system call.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
@@ -74,6 +83,9 @@ Device::Device(Parts parts, Host& host, const Path& assets, LoopTime& time)
     : time_(time), quitSignals_(std::move(parts.quitSignals)), window_(std::move(parts.window)),
       loader_(std::move(parts.loader)), icon_(std::move(parts.icon)), audio_(std::move(parts.audio)),
       engine_(host, renderer_, *audio_, *loader_, assets) {
+    nextFrame_ -= framePeriod; // the first frame is due at once, not a period after the start
+    for (auto& [name, decoded] : parts.firstPictures)
+        engine_.textures.adopt(name, std::move(decoded));
     loader_->setQuitCheck(&Device::quitRequested);
     // A call that another thread posts, a Java call-back say, ends a wait in which nothing was due.
     setGameThreadWaker([] {

@@ -48,6 +48,7 @@ private:
         Loader::Result<Image> icon;
         std::unique_ptr<Audio> audio;
         std::unique_ptr<Window> window;
+        std::vector<std::pair<std::string, std::unique_ptr<TextureCache::Decoded>>> firstPictures;
     };
 
     Device(Parts parts, Host& host, const Path& assets, LoopTime& time);

@@ -15,6 +15,8 @@ struct Product {
     const char* version;
     Size windowSize;
     const char* description;
+    // Of the assets folder: those that the first screen shows, which decode while the window opens.
+    std::span<const char* const> firstPictures = {};
 };
 
 struct Options {

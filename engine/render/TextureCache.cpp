@@ -21,14 +21,21 @@ Texture* TextureCache::get(const std::string& name) {
         if (!preloaded || !preloaded.mapped().ready())
             ++decodesAwaited_;
         std::unique_ptr<Decoded>* given = preloaded ? preloaded.mapped().get() : nullptr;
-        const std::unique_ptr<Decoded> decoded = given ? std::move(*given) : preloaded ? nullptr : decode(file);
-        if (decoded && !decoded->image.empty()) {
-            entry->second =
-                new Texture(std::move(decoded->image), std::move(decoded->coverage), [file] { return loadPng(file); });
-            renderer_.upload(*entry->second);
-        }
+        make(entry->second, file, given ? std::move(*given) : preloaded ? nullptr : decode(file));
     }
     return entry->second.get();
+}
+
+void TextureCache::adopt(const std::string& name, std::unique_ptr<Decoded> decoded) {
+    remove(name);
+    make(textures_[name], folder_ / name, std::move(decoded));
+}
+
+void TextureCache::make(Ref<Texture>& entry, const Path& file, std::unique_ptr<Decoded> decoded) {
+    if (!decoded || decoded->image.empty())
+        return;
+    entry = new Texture(std::move(decoded->image), std::move(decoded->coverage), [file] { return loadPng(file); });
+    renderer_.upload(*entry);
 }
 
 void TextureCache::preload(const std::string& name) {

@@ -12,12 +12,23 @@ namespace engine {
 // The pictures of the assets folder by file name. Whatever is removed here lives on while a node uses it.
 class TextureCache {
 public:
+    struct Decoded {
+        Image image;
+        Coverage coverage;
+    };
+    // On any thread. The image is empty if the file can't be read, which is logged.
+    static std::unique_ptr<Decoded> decode(const Path& file);
+
     TextureCache(Path folder, Loader& loader, Renderer& renderer)
         : folder_(std::move(folder)), loader_(loader), renderer_(renderer) {}
 
     // Null if the file can't be read, which is logged once for each name, not at every call, and again only after the
     // name has been removed from the cache. Null also if a quit cut short the wait for it.
     Texture* get(const std::string& name);
+
+    // Takes a picture that was decoded elsewhere, ahead of the first get(), and uploads it now. If it could not be
+    // read, get() gives null for it without another try.
+    void adopt(const std::string& name, std::unique_ptr<Decoded> decoded);
 
     // Has the picture decoded in the background, a few ahead of their uploads. With a call of uploadPreloaded() in
     // every frame, which uploads what has been decoded up to a canvas of pixels, get() is soon instant.
@@ -43,12 +54,8 @@ public:
     void logContents() const;
 
 private:
-    struct Decoded {
-        Image image;
-        Coverage coverage;
-    };
-    static std::unique_ptr<Decoded> decode(const Path& file);
     void decodeAhead();
+    void make(Ref<Texture>& entry, const Path& file, std::unique_ptr<Decoded> decoded);
 
     Path folder_;
     Loader& loader_;

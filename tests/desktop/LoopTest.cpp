@@ -63,6 +63,23 @@ struct Clocked : engine::Node {
     double given = 0;
 };
 
+TEST(LoopStartTest, TheFirstFrameIsDueAtOnceAndHasTheFirstScreensPicturesDecoded) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    LogRecorder log;
+    Scratch scratch;
+    DesktopHost host{scratch.path()};
+    TestTime time;
+    const auto device = std::get<0>(engine::Device::open(velmoraProduct, Lines{"--size", "96x256"}, host, time));
+    ASSERT_FALSE(velmoraProduct.firstPictures.empty());
+    for (const char* name : velmoraProduct.firstPictures)
+        EXPECT_TRUE(engine::textures().names().contains(name)) << name;
+    surfaceCreated(device->window().pixelSize());
+    const Clock::time_point opened = time.now();
+    EXPECT_TRUE(device->runFrame());
+    EXPECT_EQ(time.now(), opened) << "the first frame waited";
+    EXPECT_EQ(engine::textures().decodesAwaited(), 0u) << "the first screen decoded a picture of its own";
+}
+
 // The game's real loop in its real window, on a clock that the test moves.
 class LoopTest : public testing::Test {
 protected:

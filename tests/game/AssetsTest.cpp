@@ -101,6 +101,25 @@ TEST_F(AssetsTest, PicturesAreThereWhetherOrNotTheLoaderThreadHasGotToThem) {
         EXPECT_EQ(cache.get(names[i])->size(), engine::loadPng(assetsFolder / names[i]).size());
 }
 
+TEST_F(AssetsTest, APictureDecodedBeforeItsFirstUseIsTakenAsItIsAndOneThatCantBeReadIsNotTriedAgain) {
+    engine::Loader loader;
+    const std::string name = SplashActivity::pictures[1];
+    for (const Damage& damage : allDamagesTo(assetsFolder / name)) {
+        damage.writeTo(scratch.path() / name);
+        engine::TextureCache cache(scratch.path(), loader, *renderer);
+        cache.adopt(name, engine::TextureCache::decode(scratch.path() / name));
+        EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(name))) << damage.name;
+        EXPECT_EQ(cache.get(name), nullptr) << damage.name;
+        EXPECT_TRUE(log.takeErrors().empty()) << damage.name << " was tried again";
+    }
+    std::filesystem::remove(scratch.path() / name);
+    engine::TextureCache cache(assetsFolder, loader, *renderer);
+    cache.adopt(name, engine::TextureCache::decode(assetsFolder / name));
+    ASSERT_NE(cache.get(name), nullptr);
+    EXPECT_EQ(cache.get(name)->size(), engine::loadPng(assetsFolder / name).size());
+    EXPECT_EQ(cache.decodesAwaited(), 0u);
+}
+
 TEST_F(AssetsTest, NoScreenCrashesWithoutAnyOfThem) {
     restart(scratch.path());
     const auto level = +[] { return sceneOfLevel(18); };
