@@ -1,4 +1,5 @@
 #include "Classes/levels/velmora.h"
+#include "engine/Engine.h"
 #include "engine/audio/Mp3.h"
 #include "engine/audio/SoundDecoder.h"
 #include "engine/core/Files.h"
@@ -33,8 +34,9 @@ double secondsBetween(Clock::time_point from, std::optional<Clock::time_point> t
 }
 
 // A timer that a tap starts counts the whole of the frame that handles the tap, which a slow frame, under the
-// sanitizers and a load, makes up to a tenth of a second.
-constexpr double slowFrame = 0.1;
+// sanitizers and a load, makes as long as the engine's longest step; and under a load the line of one tap can reach
+// the test later than the next one's does.
+constexpr double slowFrame = engine::Engine::longestStep + 0.05;
 
 void expectAfter(double measured, double rule, const std::string& what) {
     EXPECT_GE(measured, rule - slowFrame) << what;
@@ -137,12 +139,22 @@ std::pair<double, double> beginningIn(const Samples& recording, const Samples& s
             best.second};
 }
 
+// On a failure, what the program said and when.
+struct TranscriptOnFailure {
+    Player& player;
+    ~TranscriptOnFailure() {
+        if (testing::Test::HasFailure())
+            std::printf("What the program said, in seconds from its start:\n%s", player.transcript().c_str());
+    }
+};
+
 Lines desktop() {
     return {VELMORA_PROGRAM, "--verbose", "--size", "384x512"};
 }
 
 TEST(RealTimeTest, AMessageBoxStaysForItsReadingTime) {
     Player player(desktop(), {});
+    const TranscriptOnFailure transcript{player};
 
     // The card that says where the title's shared picture went, looked at where no text of it comes.
     toTheTitle(player);
@@ -164,19 +176,28 @@ TEST(RealTimeTest, AMessageBoxStaysForItsReadingTime) {
 
 TEST(RealTimeTest, TheTimedRulesOfALevelHoldAsThePlayerPlays) {
     Player player(desktop(), {});
+    const TranscriptOnFailure transcript{player};
     toTheTitle(player);
     Board board;
     const auto [stuck, firstMove] = lockedByATapThatMovesNothing(player, board);
     expectAfter(secondsBetween(stuck, firstMove), 2.1, "the lock of a tap that moves nothing");
 
-    // Every move of a shortest win, each tapped for as soon as the lock opens.
+    // Every move of a shortest win, each tapped for as soon as the lock opens. A car that is still turning when it
+    // opens does not drive, and is tapped again, as a player would: a drive is known by its turn pass.
     std::vector<Clock::time_point> taps{firstMove};
+    Clock::time_point lastTap = firstMove;
     double winAfterTap = 0;
     for (const board::Car car : board.puzzle.solution(board.placement)) {
-        const auto tap = player.clickUntil(board.spotOf(car), tapLine, 10s);
-        ASSERT_TRUE(tap) << "move " << taps.size() + 1;
-        expectAfter(secondsBetween(taps.back(), tap), 2.1, "the lock of a drive");
-        taps.push_back(*tap);
+        for (int tries = 1;; ++tries) {
+            const auto tap = player.clickUntil(board.spotOf(car), tapLine, 10s);
+            ASSERT_TRUE(tap) << "move " << taps.size() + 1;
+            expectAfter(secondsBetween(lastTap, tap), 2.1, "the lock of a tap");
+            lastTap = *tap;
+            if (player.awaitLine(isTurnPassLine, *tap, 2.5s))
+                break;
+            ASSERT_LT(tries, 3) << "move " << taps.size() + 1 << " never drove";
+        }
+        taps.push_back(lastTap);
         const Point from = board.spotOf(car);
         board.placement = *board.puzzle.after(board.placement, car);
         // The win comes as the last car is within reach of its place, a little before its drive ends.
@@ -226,6 +247,7 @@ TEST(RealTimeTest, TheTapLockHoldsInTheJvm) {
     Player player({VELMORA_JVM, "-Xcheck:jni", std::string("-Djava.library.path=") + VELMORA_JNI_FOLDER, "-jar",
                    VELMORA_JAR, "--verbose", "--size", "384x512"},
                   {std::string("LD_PRELOAD=") + VELMORA_JVM_PRELOAD, "ASAN_OPTIONS=handle_segv=0:detect_leaks=0"});
+    const TranscriptOnFailure transcript{player};
     toTheTitle(player);
     Board board;
     const auto [stuck, firstMove] = lockedByATapThatMovesNothing(player, board);

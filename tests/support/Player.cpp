@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdio>
 #include <stdexcept>
 
 #include <X11/Xlib.h>
@@ -96,6 +97,17 @@ Lines Player::linesSoFar() {
     for (const auto& each : lines_)
         lines.push_back(each.second);
     return lines;
+}
+
+std::string Player::transcript() {
+    const std::scoped_lock lock(mutex_);
+    std::string text;
+    for (const auto& [when, line] : lines_) {
+        std::array<char, 32> seconds{};
+        std::snprintf(seconds.data(), seconds.size(), "%8.3f ", Seconds(when - started_).count());
+        text += seconds.data() + line + "\n";
+    }
+    return text;
 }
 
 void Player::click(engine::Point at) {

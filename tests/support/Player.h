@@ -36,6 +36,8 @@ public:
     std::optional<Clock::time_point> lineAfter(const Match& match, Clock::time_point since);
     std::optional<Clock::time_point> awaitLine(const Match& match, Clock::time_point since, Seconds longest);
     Lines linesSoFar();
+    // Each line so far after the seconds from the start at which it came.
+    std::string transcript();
 
     // A press and a release at once.
     void click(engine::Point at);
@@ -62,6 +64,7 @@ private:
     pid_t process_ = 0;
     void* x_ = nullptr; // the display connection
     unsigned long window_ = 0;
+    Clock::time_point started_ = Clock::now();
     std::thread reader_;
     std::mutex mutex_;
     std::vector<std::pair<Clock::time_point, std::string>> lines_;
