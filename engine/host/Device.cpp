@@ -158,7 +158,9 @@ bool Device::runFrame(double elapsed) {
     engine_.advance(elapsed);
     const bool drew = !windowLost() && engine_.draw(window_->prepare(engine_.view.surface));
     if (drew) {
-        window_->present(engine_.changed());
+        // A picture that the window could not show is drawn whole in the next frame.
+        if (!window_->present(engine_.changed()))
+            engine_.setSurfaceSize(window_->pixelSize());
         loader_->start(); // not before, so that nothing competes with the first picture
         renderer_.completePrograms();
     } else if (renderer_.hasWaysToPrepare() && !windowLost() && engine_.quietFor() > 0) {

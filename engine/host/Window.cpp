@@ -107,14 +107,19 @@ struct Window::Presenter {
             return std::make_unique<Presenter>(found);
         }
         if (found.findEgl(renderer)) {
-            *why = "EGL for " + name + " has a buffer age and a swap with damage";
+            *why = "EGL for " + name +
+                   (found.way == PartsShown::damagedSwaps
+                        ? " has a buffer age and a swap with damage"
+                        : " lacks a buffer age or a swap with damage, but keeps the buffer through a swap "
+                          "(EGL_BUFFER_PRESERVED)");
             return std::make_unique<Presenter>(found);
         }
-        *why =
-            found.eglDisplay != EGL_NO_DISPLAY
-                ? "EGL for " + name +
-                      " lacks a buffer age or a swap with damage (EGL_EXT_buffer_age, EGL_KHR_swap_buffers_with_damage)"
-                : name + " is no software rasteriser whose GLX copies parts (GLX_MESA_copy_sub_buffer)";
+        *why = found.eglDisplay != EGL_NO_DISPLAY
+                   ? "EGL for " + name +
+                         " lacks a buffer age or a swap with damage (EGL_EXT_buffer_age, "
+                         "EGL_KHR_swap_buffers_with_damage), and can't keep the buffer through a swap "
+                         "(EGL_BUFFER_PRESERVED)"
+                   : name + " is no software rasteriser whose GLX copies parts (GLX_MESA_copy_sub_buffer)";
         return nullptr;
     }
 
@@ -148,13 +153,27 @@ struct Window::Presenter {
         eglDisplay = currentDisplay();
         eglSurface = currentSurface(EGL_DRAW);
         const char* names = eglDisplay != EGL_NO_DISPLAY ? extensions(eglDisplay, EGL_EXTENSIONS) : nullptr;
-        if (!names || eglSurface == EGL_NO_SURFACE || partsShownBy(renderer, names) != PartsShown::damagedSwaps)
+        if (!names || eglSurface == EGL_NO_SURFACE)
             return false;
+        if (partsShownBy(renderer, names) != PartsShown::damagedSwaps)
+            return preservesBuffer();
         way = PartsShown::damagedSwaps;
         swapWithDamage = reinterpret_cast<SwapWithDamage>(address(listed(names, "EGL_KHR_swap_buffers_with_damage")
                                                                       ? "eglSwapBuffersWithDamageKHR"
                                                                       : "eglSwapBuffersWithDamageEXT"));
         return swapWithDamage != nullptr;
+    }
+
+    // Asks that the buffer still hold its picture after a swap, which the surface may refuse.
+    bool preservesBuffer() {
+        EGLBoolean (*set)(EGLDisplay, EGLSurface, EGLint, EGLint) = nullptr;
+        EGLint behaviour = 0;
+        if (!lookUp("libEGL.so.1", std::pair("eglSurfaceAttrib", &set)) ||
+            !set(eglDisplay, eglSurface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) ||
+            !query(eglDisplay, eglSurface, EGL_SWAP_BEHAVIOR, &behaviour) || behaviour != EGL_BUFFER_PRESERVED)
+            return false;
+        way = PartsShown::preservedSwaps;
+        return true;
     }
 
     // Whether an event that SDL has yet to see gives the window another size than `size`. A software rasteriser's
@@ -303,9 +322,10 @@ bool Window::renewContext() {
     if (const PartsShown way = partsShown(); way != said_) {
         said_ = way;
         logDebug("Frames reach the window %s, as %s",
-                 way == PartsShown::copied         ? "in the parts that changed, copied"
-                 : way == PartsShown::damagedSwaps ? "by swaps that are told the parts that changed"
-                                                   : "whole, by swaps",
+                 way == PartsShown::copied           ? "in the parts that changed, copied"
+                 : way == PartsShown::damagedSwaps   ? "by swaps that are told the parts that changed"
+                 : way == PartsShown::preservedSwaps ? "whole, by swaps, drawn only in the parts that changed"
+                                                     : "whole, by swaps",
                  why.c_str());
     }
     return true;
@@ -331,31 +351,41 @@ bool Window::prepare(Size picture) {
     return keepsPicture_;
 }
 
-void Window::present(std::span<const PixelRect> only) {
+bool Window::present(std::span<const PixelRect> only) {
+    const bool preserved = partsShown() == PartsShown::preservedSwaps;
+    // Parts drawn over the picture before, in a buffer that may have taken the window's new size as they were drawn,
+    // and so hold nothing else; a change before the first of them is queued by then, as above.
+    if (preserved && !only.empty() &&
+        (pixelSize() != preparing_.drawable || presenter_->resizeQueued(preparing_.drawable))) {
+        shown_.reset();
+        keepsPicture_ = false;
+        return false;
+    }
     shown_ = preparing_;
-    const bool whole = std::exchange(swapNext_, false) || partsShown() == PartsShown::never;
+    const bool whole = std::exchange(swapNext_, false) || partsShown() == PartsShown::never || preserved;
     if (whole) {
         SDL_GL_SwapWindow(window_.get());
-        keepsPicture_ = false; // a swap leaves behind whatever it likes
-        return;
+        keepsPicture_ = preserved; // else a swap leaves behind whatever it likes
+        return true;
     }
     const PixelRect surface{0, 0, static_cast<int>(preparing_.drawable.width),
                             static_cast<int>(preparing_.drawable.height)};
     if (partsShown() == PartsShown::damagedSwaps) {
         presenter_->swap(only, surface);
-        return;
+        return true;
     }
     // A part of a picture of the size before could lie outside the buffer, which the display refuses.
     if (pixelSize() != preparing_.drawable || presenter_->resizeQueued(preparing_.drawable)) {
         SDL_GL_SwapWindow(window_.get());
         keepsPicture_ = false;
-        return;
+        return true;
     }
     if (only.empty())
         presenter_->copyPart(surface);
     for (const PixelRect& rect : only)
         presenter_->copyPart(rect.within(surface));
     keepsPicture_ = true;
+    return true;
 }
 
 } // namespace engine

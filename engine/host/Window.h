@@ -19,9 +19,10 @@ Size fittedInto(Size wanted, Size room);
 
 // How a drawing context shows a picture drawn only in parts, over the one before.
 enum class PartsShown {
-    never,        // every picture goes whole, by a swap
-    copied,       // the parts are copied to the window without a swap, which a software rasteriser does at once
-    damagedSwaps, // a swap that is told the parts, of a buffer whose age says what it holds
+    never,          // every picture goes whole, by a swap
+    copied,         // the parts are copied to the window without a swap, which a software rasteriser does at once
+    damagedSwaps,   // a swap that is told the parts, of a buffer whose age says what it holds
+    preservedSwaps, // every picture goes whole, by a swap after which the buffer still holds it
 };
 
 // The way for a context whose renderer is named so, and whose window system (GLX or EGL) offers these extensions.
@@ -52,8 +53,10 @@ public:
     bool prepare(Size picture);
 
     // Shows what was drawn since prepare(): all of it, or only these rectangles of it. The first picture after a
-    // change goes by a swap, which gives the drawable its new size; parts are shown only after that.
-    void present(std::span<const PixelRect> only = {});
+    // change goes by a swap, which gives the drawable its new size; parts are shown only after that. False if the
+    // parts were drawn in a buffer that may have taken a new size, and lost the picture under them, as they were
+    // drawn: then nothing is shown, and the next picture is to be drawn whole.
+    bool present(std::span<const PixelRect> only = {});
 
     // For a caller that saw the picture exposed: the next is drawn whole.
     void forgetPicture() { keepsPicture_ = false; }

@@ -17,13 +17,15 @@ namespace {
 using engine::Size;
 
 // The game in its real window on a display of its own, with or without a window manager, resized from outside while
-// level 1 stands still: after each change the window shows what drawing the frame whole gives, pixel for pixel.
-class ResizeTest : public testing::TestWithParam<bool> {
+// level 1 stands still: after each change the window shows what drawing the frame whole gives, pixel for pixel. The
+// second parameter has the window drawn by EGL rather than GLX.
+class ResizeTest : public testing::TestWithParam<std::tuple<bool, bool>> {
 protected:
-    ResizeTest() : display(GetParam()) {
+    ResizeTest() : display(std::get<0>(GetParam())) {
         if (!display.failure().empty())
             throw std::runtime_error(display.failure());
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_VIDEO_X11_FORCE_EGL", std::get<1>(GetParam()) ? "1" : "0", 1);
         device = std::get<0>(engine::Device::open(velmoraProduct, Lines{"--size", "384x512"}, host));
         surfaceCreated(device->window().pixelSize());
         window = currentXWindow();
@@ -32,6 +34,7 @@ protected:
         engine::director().replace(sceneOfLevel(1));
         settle();
     }
+    ~ResizeTest() override { unsetenv("SDL_VIDEO_X11_FORCE_EGL"); }
 
     // Runs frames, a little apart so that the display's events come, until the window has had the same size for a
     // while and the game has nothing more to draw. Gives that size.
@@ -75,8 +78,15 @@ protected:
     unsigned long window = 0;
 };
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, ResizeTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Managed" : "Bare"; });
+// By EGL, whose buffer keeps its picture through a swap.
+using EglResizeTest = ResizeTest;
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, ResizeTest,
+                         testing::Combine(testing::Bool(), testing::Values(false)),
+                         [](const testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                             return std::get<0>(info.param) ? "Managed" : "Bare";
+                         });
+INSTANTIATE_TEST_SUITE_P(WithoutAWindowManager, EglResizeTest, testing::Values(std::tuple(false, true)));
 
 TEST_P(ResizeTest, TheWindowShowsTheWholeFrameAfterEachChangeOfSize) {
     ASSERT_EQ(device->window().partsShown(), engine::PartsShown::copied) << "the way that the sizes break";
@@ -112,7 +122,7 @@ TEST_P(ResizeTest, TheWindowShowsTheWholeFrameAfterEachChangeOfSize) {
     EXPECT_EQ(settle(), (Size{384, 512}));
     EXPECT_EQ(wrongPixels(), 0) << "after the flood";
     EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
-    if (!GetParam())
+    if (!std::get<0>(GetParam()))
         return;
     for (const bool maximised : {true, false}) {
         maximiseWindow(window, maximised);
@@ -122,13 +132,33 @@ TEST_P(ResizeTest, TheWindowShowsTheWholeFrameAfterEachChangeOfSize) {
     }
 }
 
+// The parts that a car changes are drawn as the window takes another size, before SDL has seen it: the buffer that
+// they are drawn in may have taken the new size, and so hold nothing else. They are not shown, and the next frame is
+// drawn whole.
+TEST_P(EglResizeTest, PartsDrawnAsTheSizeChangesAreNotShown) {
+    ASSERT_EQ(device->window().partsShown(), engine::PartsShown::preservedSwaps);
+    engine::Engine& engine = engine::Engine::current();
+    for (const auto phase : {engine::TouchPhase::began, engine::TouchPhase::ended})
+        engine.input.touch(phase, {0, {384, 800}});
+    device->runFrame(1.0 / 60);
+    engine.advance(1.0 / 60);
+    const bool keeps = device->window().prepare(engine.view.surface);
+    ASSERT_TRUE(keeps);
+    resizeWindow(window, 300, 400);
+    ASSERT_TRUE(engine.draw(keeps));
+    ASSERT_FALSE(engine.changed().empty()) << "drawn in parts";
+    EXPECT_FALSE(device->window().present(engine.changed()));
+    EXPECT_EQ(settle(), (Size{300, 400}));
+    EXPECT_EQ(wrongPixels(), 0);
+}
+
 // Once for each window, and again only if a new context changes it: here GLX, whose software rasteriser copies parts,
-// and EGL, which does not say what its buffers hold.
+// and EGL, which does not say what its buffers hold but keeps them through a swap.
 TEST(PresentingTest, TheLogSaysWhichWayFramesReachTheWindowAndWhy) {
     LogRecorder log;
     const std::vector<std::pair<const char*, const char*>> cases{
         {"0", "Frames reach the window in the parts that changed, copied, as llvmpipe"},
-        {"1", "Frames reach the window whole, by swaps, as EGL for llvmpipe"}};
+        {"1", "Frames reach the window whole, by swaps, drawn only in the parts that changed, as EGL for llvmpipe"}};
     for (const auto& [egl, line] : cases) {
         setenv("SDL_VIDEO_X11_FORCE_EGL", egl, 1);
         engine::Window window(velmoraProduct, Size{64, 64});

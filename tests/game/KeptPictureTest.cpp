@@ -74,7 +74,44 @@ protected:
     int builtAhead_ = 0;
 };
 
-using PartsShownTest = GlGameTest;
+// Shown a part at a time, or drawn so and swapped whole, the window ends up with the picture that drawing each frame
+// whole would give it.
+class PartsShownTest : public GlGameTest {
+protected:
+    void showsWhatDrawingEachFrameWholeWould() {
+        ASSERT_TRUE(keepPictureOfWindow());
+        engine().setSurfaceSize(window.pixelSize());
+        open<HelloWorld>(HelloWorld::scene());
+        int byParts = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            pass(frameTime);
+            if (engine().draw(window.prepare(engine().view.surface))) {
+                byParts += !engine().changed().empty();
+                EXPECT_TRUE(window.present(engine().changed()));
+            }
+        }
+        EXPECT_GT(byParts, 60);
+        const engine::Image shown = pictureOnWindow(window.pixelSize());
+        engine().setSurfaceSize(window.pixelSize()); // the next is drawn whole
+        ASSERT_TRUE(engine().draw(window.prepare(engine().view.surface)));
+        ASSERT_TRUE(engine().changed().empty());
+        engine::Image whole(shown.width, shown.height);
+        glReadPixels(0, 0, whole.width, whole.height, GL_RGBA, GL_UNSIGNED_BYTE, whole.pixels.data());
+        ASSERT_EQ(shown.pixels.size(), whole.pixels.size());
+        int different = 0;
+        for (std::size_t i = 0; i < shown.pixels.size(); ++i)
+            different += shown.pixels[i].red != whole.pixels[i].red || shown.pixels[i].green != whole.pixels[i].green ||
+                         shown.pixels[i].blue != whole.pixels[i].blue;
+        EXPECT_EQ(different, 0);
+    }
+};
+
+// By EGL, whose buffer keeps its picture through a swap.
+class PartsShownByEglTest : public PartsShownTest {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 1); }
+    static void TearDownTestSuite() { unsetenv("SDL_VIDEO_X11_FORCE_EGL"); }
+};
 
 INSTANTIATE_TEST_SUITE_P(WholeOrByParts, KeptPictureTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "ByParts" : "Whole"; });
@@ -121,32 +158,14 @@ TEST_P(KeptPictureTest, TransitionsAreDrawnAsWithoutAKeptPicture) {
     }
 }
 
-// Shown a part at a time, the window ends up with the picture that drawing each frame whole would give it.
 TEST_F(PartsShownTest, TheWindowShowsWhatDrawingEachFrameWholeWould) {
-    ASSERT_TRUE(keepPictureOfWindow());
-    engine().setSurfaceSize(window.pixelSize());
-    open<HelloWorld>(HelloWorld::scene());
-    int byParts = 0;
-    for (int frame = 0; frame < 90; ++frame) {
-        pass(frameTime);
-        if (engine().draw(window.prepare(engine().view.surface))) {
-            byParts += !engine().changed().empty();
-            window.present(engine().changed());
-        }
-    }
-    EXPECT_GT(byParts, 60);
-    const engine::Image shown = pictureOnWindow(window.pixelSize());
-    engine().setSurfaceSize(window.pixelSize()); // the next is drawn whole
-    ASSERT_TRUE(engine().draw(window.prepare(engine().view.surface)));
-    ASSERT_TRUE(engine().changed().empty());
-    engine::Image whole(shown.width, shown.height);
-    glReadPixels(0, 0, whole.width, whole.height, GL_RGBA, GL_UNSIGNED_BYTE, whole.pixels.data());
-    ASSERT_EQ(shown.pixels.size(), whole.pixels.size());
-    int different = 0;
-    for (std::size_t i = 0; i < shown.pixels.size(); ++i)
-        different += shown.pixels[i].red != whole.pixels[i].red || shown.pixels[i].green != whole.pixels[i].green ||
-                     shown.pixels[i].blue != whole.pixels[i].blue;
-    EXPECT_EQ(different, 0);
+    ASSERT_EQ(window.partsShown(), engine::PartsShown::copied);
+    showsWhatDrawingEachFrameWholeWould();
+}
+
+TEST_F(PartsShownByEglTest, TheWindowShowsWhatDrawingEachFrameWholeWould) {
+    ASSERT_EQ(window.partsShown(), engine::PartsShown::preservedSwaps);
+    showsWhatDrawingEachFrameWholeWould();
 }
 
 } // namespace
