@@ -351,12 +351,15 @@ bool Window::prepare(Size picture) {
     return keepsPicture_;
 }
 
+bool Window::resizedSincePrepared() const {
+    return pixelSize() != preparing_.drawable || presenter_->resizeQueued(preparing_.drawable);
+}
+
 bool Window::present(std::span<const PixelRect> only) {
     const bool preserved = partsShown() == PartsShown::preservedSwaps;
     // Parts drawn over the picture before, in a buffer that may have taken the window's new size as they were drawn,
     // and so hold nothing else; a change before the first of them is queued by then, as above.
-    if (preserved && !only.empty() &&
-        (pixelSize() != preparing_.drawable || presenter_->resizeQueued(preparing_.drawable))) {
+    if (preserved && !only.empty() && resizedSincePrepared()) {
         shown_.reset();
         keepsPicture_ = false;
         return false;
@@ -375,7 +378,7 @@ bool Window::present(std::span<const PixelRect> only) {
         return true;
     }
     // A part of a picture of the size before could lie outside the buffer, which the display refuses.
-    if (pixelSize() != preparing_.drawable || presenter_->resizeQueued(preparing_.drawable)) {
+    if (resizedSincePrepared()) {
         SDL_GL_SwapWindow(window_.get());
         keepsPicture_ = false;
         return true;

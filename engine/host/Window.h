@@ -67,6 +67,9 @@ public:
     bool renewContext();
 
 private:
+    // Whether the window has another size than the picture being drawn, or has a change of size waiting.
+    bool resizedSincePrepared() const;
+
     struct Video {
         Video();
         Video(const Video&) = delete;
