@@ -338,10 +338,13 @@ PartsShown Window::partsShown() const {
 bool Window::prepare(Size picture) {
     preparing_ = {pixelSize(), picture};
     if (shown_ != preparing_) {
-        // A software rasteriser's drawable takes the window's size as it is first drawn in after a swap, which the
-        // picture on show may have been drawn without. Its one buffer still holds that picture, and this swap shows
-        // it once more, so that the next picture is drawn at the new size.
-        if (partsShown() == PartsShown::copied && shown_ && shown_->drawable != preparing_.drawable)
+        // A software rasteriser's buffer takes the window's size as it is first drawn in after a swap, and keeps it
+        // until the next swap. That may have come before this change: parts copied to the window since, or a frame
+        // that had the driver build ahead, which draws in the buffer though it changes none of its pixels. A picture
+        // of the new size drawn in it would be cut to the old one, and shown so until the next picture. The buffer
+        // still holds the picture on show, and this swap shows it once more, so that the next is drawn at the new size.
+        if ((partsShown() == PartsShown::copied || partsShown() == PartsShown::preservedSwaps) && shown_ &&
+            shown_->drawable != preparing_.drawable)
             SDL_GL_SwapWindow(window_.get());
         swapNext_ = true;
         keepsPicture_ = false;
@@ -360,8 +363,7 @@ bool Window::present(std::span<const PixelRect> only) {
     // Parts drawn over the picture before, in a buffer that may have taken the window's new size as they were drawn,
     // and so hold nothing else; a change before the first of them is queued by then, as above.
     if (preserved && !only.empty() && resizedSincePrepared()) {
-        shown_.reset();
-        keepsPicture_ = false;
+        keepsPicture_ = false; // and the sizes shown stay those before, so that the next picture swaps first
         return false;
     }
     shown_ = preparing_;

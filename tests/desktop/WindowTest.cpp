@@ -25,6 +25,8 @@ protected:
         if (!display.failure().empty())
             throw std::runtime_error(display.failure());
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // So that the driver builds ahead for many frames, at some milliseconds for each way of drawing.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         setenv("SDL_VIDEO_X11_FORCE_EGL", std::get<1>(GetParam()) ? "1" : "0", 1);
         device = std::get<0>(engine::Device::open(velmoraProduct, Lines{"--size", "384x512"}, host));
         surfaceCreated(device->window().pixelSize());
@@ -34,7 +36,10 @@ protected:
         engine::director().replace(sceneOfLevel(1));
         settle();
     }
-    ~ResizeTest() override { unsetenv("SDL_VIDEO_X11_FORCE_EGL"); }
+    ~ResizeTest() override {
+        unsetenv("SDL_VIDEO_X11_FORCE_EGL");
+        unsetenv("MESA_SHADER_CACHE_DISABLE");
+    }
 
     // Runs frames, a little apart so that the display's events come, until the window has had the same size for a
     // while and the game has nothing more to draw. Gives that size.
@@ -150,6 +155,17 @@ TEST_P(EglResizeTest, PartsDrawnAsTheSizeChangesAreNotShown) {
     EXPECT_FALSE(device->window().present(engine.changed()));
     EXPECT_EQ(settle(), (Size{300, 400}));
     EXPECT_EQ(wrongPixels(), 0);
+}
+
+// Between the still board's frames the driver builds ahead, drawing in the window's buffer, which so takes the size of
+// the window before the change. The next picture, of the new size, is not drawn in that buffer.
+TEST_P(EglResizeTest, AStillBoardIsShownWholeAfterAResizeWhileTheDriverBuildsAhead) {
+    for (const Size size : {Size{300, 400}, Size{500, 700}}) {
+        ASSERT_TRUE(device->bringing()) << "the driver has built all ahead";
+        resizeWindow(window, static_cast<int>(size.width), static_cast<int>(size.height));
+        EXPECT_EQ(settle(), size);
+        EXPECT_EQ(wrongPixels(), 0) << testing::PrintToString(size);
+    }
 }
 
 // Once for each window, and again only if a new context changes it: here GLX, whose software rasteriser copies parts,
