@@ -400,7 +400,14 @@ struct GlRenderer::Pipeline {
         const std::array<Vertex, 3> nowhere{};
         glBufferData(GL_ARRAY_BUFFER, sizeof(nowhere), nowhere.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, nowhere.size());
-        glBindFramebuffer(GL_FRAMEBUFFER, aimedAt.framebuffer);
+        aimAtWindow();
+    }
+
+    // Between frames: where drawing was aimed may be a target that is gone by now, whose name binds a new framebuffer
+    // that nothing frees. Each frame aims anew as it starts.
+    void aimAtWindow() {
+        aimedAt = {};
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     Program& tintedProgram() { return tinted ? *tinted : tinted.emplace(tintedShader); }
@@ -526,6 +533,7 @@ Image GlRenderer::drawToImage(const Frame& frame) {
     const Ref<Texture> target = drawOffScreen(frame);
     Image image(pixels(frame.canvas.width), pixels(frame.canvas.height));
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    pipeline_->aimAtWindow();
     return image;
 }
 
@@ -540,6 +548,7 @@ void GlRenderer::drawToRows(const Frame& frame, int rows, const TakeRows& take) 
         glReadPixels(0, top, width, count, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
         take(std::span<const Color>(strip).first(static_cast<std::size_t>(width) * static_cast<std::size_t>(count)));
     }
+    pipeline_->aimAtWindow();
 }
 
 } // namespace engine

@@ -158,6 +158,28 @@ TEST_P(KeptPictureTest, TransitionsAreDrawnAsWithoutAKeptPicture) {
     }
 }
 
+using BuildingAheadTest = GlGameTest;
+
+// A share draws the title into a target of its own and reads it back. The target is gone after that, and its name
+// with it; building ahead then binds the window's framebuffer, and no name that would make a framebuffer anew.
+TEST_F(BuildingAheadTest, AfterAShareBindsTheWindowsFramebufferAndNoNameThatIsGone) {
+    auto& gl = static_cast<engine::GlRenderer&>(*renderer);
+    gl.completePrograms();
+    open<HelloWorld>(HelloWorld::scene());
+    for (const bool inRows : {false, true}) {
+        const engine::Node& title = *engine::director().runningScene();
+        if (inRows)
+            ASSERT_TRUE(engine().saveSnapshot(title, scratch.path() / "shared.png"));
+        else
+            ASSERT_FALSE(engine().snapshot(title).empty());
+        ASSERT_TRUE(gl.hasWaysToPrepare());
+        gl.prepareAhead(0);
+        GLint bound = -1;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_EQ(bound, 0) << (inRows ? "saved" : "read back");
+    }
+}
+
 TEST_F(PartsShownTest, TheWindowShowsWhatDrawingEachFrameWholeWould) {
     ASSERT_EQ(window.partsShown(), engine::PartsShown::copied);
     showsWhatDrawingEachFrameWholeWould();
