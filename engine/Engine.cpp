@@ -16,6 +16,7 @@ Engine* currentEngine = nullptr;
 Engine::Engine(Host& host, Renderer& renderer, Audio& audio, Loader& loader, const Path& assets)
     : host(host), audio(audio), assets(assets), textures(assets, loader, renderer), emitters(assets), fonts(loader),
       renderer_(renderer) {
+    changed_.reserve(32); // as many as the changed area gives, so that no frame has to grow it
     currentEngine = this;
 }
 
@@ -86,8 +87,8 @@ double Engine::quietFor() {
     return drewLast_ || !nextFrame_.empty() || postedCallsWait() ? 0 : director.quietFor();
 }
 
-bool Engine::draw(bool surfaceKeepsPicture) {
-    changed_ = {};
+bool Engine::draw(SurfaceHolds holds) {
+    changed_.clear();
     drewLast_ = false;
     if (!director.animating())
         return false;
@@ -97,11 +98,17 @@ bool Engine::draw(bool surfaceKeepsPicture) {
     if (frame == shown_)
         return false;
     drewLast_ = true;
-    const Kept& kept = frameCache_.split(shown_, frame, view.surface, surfaceKeepsPicture);
-    if (surfaceKeepsPicture && kept.used)
-        changed_ = changedArea_.between(shown_, frame, view.surface);
+    const Kept& kept = frameCache_.split(shown_, frame, view.surface, holds.lastFrame);
+    std::span<const PixelRect> drawn;
+    if (holds.lastFrame && kept.used) {
+        const std::vector<PixelRect>& rects = changedArea_.between(shown_, frame, view.surface);
+        changed_.assign(rects.begin(), rects.end());
+        drawn = holds.olderIn.empty() ? changed_ : changedArea_.widened(holds.olderIn, view.surface);
+        if (drawn.empty())
+            changed_.clear(); // drawn whole
+    }
     shown_ = frame;
-    renderer_.draw(shown_, view.surface, kept, changed_);
+    renderer_.draw(shown_, view.surface, kept, drawn);
     return true;
 }
 

@@ -43,10 +43,11 @@ public:
     void restoreSurface();
 
     // A frame: advance(), then draw(), which does nothing and says so if the surface already shows this picture, then
-    // finishFrame(). A surface that still shows the frame drawn last is drawn only where the new one differs, which
-    // changed() then gives; it is empty when the frame was drawn whole.
+    // finishFrame(). A surface that still holds the frame drawn last is drawn only where the new one differs, which
+    // changed() then gives, and where the surface holds an older frame; changed() is empty when the frame was drawn
+    // whole.
     void advance(double elapsed);
-    bool draw(bool surfaceKeepsPicture = false);
+    bool draw(SurfaceHolds holds = {});
     std::span<const PixelRect> changed() const { return changed_; }
 
     // Once the frame's picture is on screen: writes the settings, if the frame asked for that, in the background. The
@@ -92,7 +93,7 @@ private:
     Frame shown_;
     FrameCache frameCache_;
     ChangedArea changedArea_;
-    std::span<const PixelRect> changed_; // of the changed area's own list
+    std::vector<PixelRect> changed_;
     std::unique_ptr<Application> application_;
     bool inBackground_ = false;
     bool drewLast_ = true;

@@ -74,4 +74,12 @@ bool windowLost() {
     return lost;
 }
 
+std::optional<SDL_SysWMinfo> xWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo system{};
+    SDL_VERSION(&system.version);
+    if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return system;
+}
+
 } // namespace engine

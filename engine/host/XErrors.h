@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -8,6 +9,9 @@
 #include <X11/Xlib.h>
 
 namespace engine {
+
+// The window's X display and window; none if it is not an X window.
+std::optional<SDL_SysWMinfo> xWindowOf(SDL_Window* window);
 
 // From now on, for the rest of the process, no X error ends it, as Xlib's default handler would: each kind of error
 // gets one line, the first time it comes, and the failed request is skipped.

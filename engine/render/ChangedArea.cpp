@@ -91,6 +91,21 @@ const std::vector<PixelRect>& ChangedArea::between(const Frame& before, const Fr
         firstWas += was.vertexCount;
         firstIs += is.vertexCount;
     }
+    settle(whole);
+    return rects_;
+}
+
+const std::vector<PixelRect>& ChangedArea::widened(std::span<const PixelRect> older, Size surface) {
+    if (rects_.empty())
+        return rects_;
+    const PixelRect whole{0, 0, static_cast<int>(surface.width), static_cast<int>(surface.height)};
+    for (const PixelRect& rect : older)
+        add(rect.within(whole));
+    settle(whole);
+    return rects_;
+}
+
+void ChangedArea::settle(const PixelRect& whole) {
     mergeNeighbours();
     long area = 0;
     for (const PixelRect& rect : rects_)
@@ -98,7 +113,6 @@ const std::vector<PixelRect>& ChangedArea::between(const Frame& before, const Fr
     // Nothing that shows changed, though the frames differ; or so much did that drawing it whole costs no more.
     if (rects_.empty() || static_cast<float>(area) > mostShare * static_cast<float>(whole.area()))
         rects_.clear();
-    return rects_;
 }
 
 bool eachPieceWithin(std::span<const Vertex> triangles, const Rect& clip, Size canvas, Size surface,

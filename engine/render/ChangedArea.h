@@ -15,7 +15,12 @@ public:
     // before, when it draws into a texture, whose picture can't be followed, or when most of it changed.
     const std::vector<PixelRect>& between(const Frame& before, const Frame& frame, Size surface);
 
+    // The rectangles of the last between(), with these added: where a surface that holds an older frame differs from
+    // the new one. Empty, as before, if the frame is better drawn whole.
+    const std::vector<PixelRect>& widened(std::span<const PixelRect> older, Size surface);
+
 private:
+    void settle(const PixelRect& whole);
     void add(PixelRect rect);
     void mergeNeighbours();
     void joinOverlapping();

@@ -78,6 +78,13 @@ struct PixelRect {
     }
 };
 
+// What a surface holds as the next frame is drawn in it: nothing known, or the frame drawn last, so that the next need
+// only be drawn where it differs; but for some rectangles, perhaps, where it holds a frame from before that one.
+struct SurfaceHolds {
+    bool lastFrame = false;
+    std::span<const PixelRect> olderIn;
+};
+
 // Which batches of a frame are drawn from a picture kept from earlier frames, and not in their place. See FrameCache.
 struct Kept {
     bool used = false;    // the frame is drawn over the kept picture, in place of the black under it

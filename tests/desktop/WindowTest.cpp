@@ -147,10 +147,10 @@ TEST_P(EglResizeTest, PartsDrawnAsTheSizeChangesAreNotShown) {
         engine.input.touch(phase, {0, {384, 800}});
     device->runFrame(1.0 / 60);
     engine.advance(1.0 / 60);
-    const bool keeps = device->window().prepare(engine.view.surface);
-    ASSERT_TRUE(keeps);
+    const engine::SurfaceHolds holds = device->window().prepare(engine.view.surface);
+    ASSERT_TRUE(holds.lastFrame);
     resizeWindow(window, 300, 400);
-    ASSERT_TRUE(engine.draw(keeps));
+    ASSERT_TRUE(engine.draw(holds));
     ASSERT_FALSE(engine.changed().empty()) << "drawn in parts";
     EXPECT_FALSE(device->window().present(engine.changed()));
     EXPECT_EQ(settle(), (Size{300, 400}));
