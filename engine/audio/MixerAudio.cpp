@@ -1,5 +1,6 @@
 #include "engine/audio/MixerAudio.h"
 
+#include "engine/audio/AudioProbe.h"
 #include "engine/audio/ClipStore.h"
 #include "engine/audio/Mix.h"
 #include "engine/audio/Mp3.h"

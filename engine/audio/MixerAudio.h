@@ -4,10 +4,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Loader.h"
 
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <span>
 
 namespace engine {
 
@@ -17,17 +14,5 @@ namespace engine {
 // file of `storeFolder` (ClipStore), or in memory if they can't. The music is streamed as it plays; the effects are
 // played from their samples, on 16 channels.
 std::unique_ptr<Audio> openAudio(const Path& assets, Loader& loader, const Path& storeFolder);
-
-// Waits until the device is open, or has failed to open, and then until every sound asked of `audio` so far is decoded,
-// or has failed; at once for audio of another kind. For a test or a tool that must know what will be heard.
-void awaitDecoded(Audio& audio);
-
-// The bytes of the decoded samples that `audio` holds in memory now; 0 for audio of another kind. For a test.
-std::size_t heldSampleBytes(Audio& audio);
-
-// Sees each buffer that a device mixes, on the device's thread, once it is mixed; only those mixed wholly after the
-// meter was set. Null for none. False if no device is open, so that it would see nothing.
-using MixMeter = std::function<void(std::span<const std::int16_t>)>;
-bool setMixMeter(MixMeter meter);
 
 } // namespace engine

@@ -1,34 +1,13 @@
 #include "engine/audio/SdlDevice.h"
 
-#include "engine/audio/MixerAudio.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-
-#include <atomic>
-#include <mutex>
 
 #include <dlfcn.h>
 
 namespace engine {
 namespace {
-
-// 46 ms at a time: a tap's sound starts within about three frames, and the device wakes half as often as it would for
-// 23 ms, which on a board that stands still is much of what the game does.
-constexpr int bufferFrames = 2048;
-
-struct Meter {
-    std::mutex mutex;
-    MixMeter meter; // guarded by the mutex
-    std::atomic<unsigned> setting{
-        0}; // counts the meters set, so that a fill knows whether its meter came after it began
-    std::atomic<int> devicesOpen{0};
-};
-
-Meter& meterState() {
-    static Meter instance;
-    return instance;
-}
 
 void ignoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
                      const char* /*format*/, ...) {}
@@ -62,20 +41,16 @@ SdlDevice::SdlDevice(std::thread::id gameThread, std::shared_ptr<Mix> mix)
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (id_ != 0) {
-        ++meterState().devicesOpen;
+    if (id_ != 0)
         SDL_PauseAudioDevice(id_, 0);
-    } else {
+    else
         logError("Playing without sound: %s", SDL_GetError());
-    }
     forgetOtherThread();
 }
 
 SdlDevice::~SdlDevice() {
-    if (id_ != 0) {
+    if (id_ != 0)
         SDL_CloseAudioDevice(id_);
-        --meterState().devicesOpen;
-    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     forgetOtherThread();
 }
@@ -95,13 +70,9 @@ void SdlDevice::mix(void* data, Uint8* bytes, int length) {
     bool loops = false;
     if (const std::shared_ptr<Music> music = mix.musicAhead(&fromStart, &loops))
         music->fillAhead(out.size(), fromStart, loops);
-    Meter& m = meterState();
-    const unsigned setting = m.setting;
     // Heard once the buffer before it has been.
     constexpr auto buffered = std::chrono::microseconds(std::int64_t{bufferFrames} * 1000000 / sampleRate);
     mix.fill(out, Mix::Clock::now() + buffered);
-    if (const std::scoped_lock lock(m.mutex); m.meter && m.setting == setting)
-        m.meter(out);
 }
 
 // SDL keeps some memory for each thread that calls it, and frees it by itself only for its own threads. The game
@@ -109,14 +80,6 @@ void SdlDevice::mix(void* data, Uint8* bytes, int length) {
 void SdlDevice::forgetOtherThread() const {
     if (std::this_thread::get_id() != gameThread_)
         SDL_TLSCleanup();
-}
-
-bool setMixMeter(MixMeter meter) {
-    Meter& m = meterState();
-    const std::scoped_lock lock(m.mutex);
-    m.meter = std::move(meter);
-    ++m.setting;
-    return m.devicesOpen > 0;
 }
 
 } // namespace engine

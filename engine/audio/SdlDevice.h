@@ -14,6 +14,10 @@ namespace engine {
 // on the loader's.
 class SdlDevice {
 public:
+    // It mixes 46 ms at a time: a tap's sound starts within about three frames, and the device wakes half as often as
+    // it would for 23 ms, which on a board that stands still is much of what the game does.
+    static constexpr int bufferFrames = 2048;
+
     // Without a device, it is closed, with one line.
     SdlDevice(std::thread::id gameThread, std::shared_ptr<Mix> mix);
     SdlDevice(const SdlDevice&) = delete;

@@ -7,7 +7,7 @@
 
 namespace {
 
-// An engine that plays through the real mixer. The mixer goes as fast as it can, so all that plays loops.
+// An engine that plays through the real mixer. The mixer goes faster than it would be heard, so all that plays loops.
 class SoundTest : public testing::Test {
 protected:
     LogRecorder log;
