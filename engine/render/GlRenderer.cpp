@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ChangedArea.h"
+#include "engine/render/RenderProbe.h"
 
 #include <GLES2/gl2.h>
 
@@ -477,7 +478,7 @@ void GlRenderer::restore() {
     pipeline_ = std::make_unique<Pipeline>();
 }
 
-std::size_t GlRenderer::liveObjectCount() {
+std::size_t liveGlObjects() {
     return liveObjects;
 }
 

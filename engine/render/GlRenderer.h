@@ -20,14 +20,11 @@ public:
     void completePrograms();
 
     // Has the graphics driver build, ahead of any frame that needs it, the code of each way in which frames draw, for
-    // about as long as given, and at least one way. For a frame in which
-    // nothing moves: a software driver builds each way as it is first drawn, in some milliseconds, which would be a
-    // stall in the first frame of a screen. Nothing before the programs are complete.
+    // about as long as given, and at least one way. For a frame in which nothing moves: a software driver builds each
+    // way as it is first drawn, in some milliseconds, which would be a stall in the first frame of a screen. Nothing
+    // before the programs are complete.
     void prepareAhead(double seconds);
     bool hasWaysToPrepare() const;
-
-    // Textures, framebuffers, buffers and programs that this process holds in the current context.
-    static std::size_t liveObjectCount();
 
 private:
     struct Pipeline;

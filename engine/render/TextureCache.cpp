@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderProbe.h"
 
 #include <algorithm>
 
@@ -126,6 +127,10 @@ void TextureCache::logContents() const {
         total += kibibytes;
     }
     logDebug("Textures in all: %.0f KiB", total);
+}
+
+std::size_t decodesAwaited(const TextureCache& cache) {
+    return cache.decodesAwaited_;
 }
 
 } // namespace engine

@@ -47,10 +47,6 @@ public:
     // The pictures that it holds or is getting.
     std::set<std::string> names() const;
 
-    // How many pictures get() has had to decode, or to wait for, as they were asked for: each time a frame that no
-    // preload spared.
-    std::size_t decodesAwaited() const { return decodesAwaited_; }
-
     void logContents() const;
 
 private:
@@ -64,6 +60,8 @@ private:
     std::map<std::string, Loader::Result<std::unique_ptr<Decoded>>> preloading_; // decoding, or decoded
     std::deque<std::string> queued_;                                             // not yet begun
     std::size_t decodesAwaited_ = 0;
+
+    friend std::size_t decodesAwaited(const TextureCache& cache); // for the tests, in RenderProbe.h
 };
 
 } // namespace engine

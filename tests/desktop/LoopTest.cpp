@@ -77,7 +77,7 @@ TEST(LoopStartTest, TheFirstFrameIsDueAtOnceAndHasTheFirstScreensPicturesDecoded
     const Clock::time_point opened = time.now();
     EXPECT_TRUE(device->runFrame());
     EXPECT_EQ(time.now(), opened) << "the first frame waited";
-    EXPECT_EQ(engine::textures().decodesAwaited(), 0u) << "the first screen decoded a picture of its own";
+    EXPECT_EQ(engine::decodesAwaited(engine::textures()), 0u) << "the first screen decoded a picture of its own";
 }
 
 // The game's real loop in its real window, on a clock that the test moves.

@@ -117,7 +117,7 @@ TEST_F(AssetsTest, APictureDecodedBeforeItsFirstUseIsTakenAsItIsAndOneThatCantBe
     cache.adopt(name, engine::TextureCache::decode(assetsFolder / name));
     ASSERT_NE(cache.get(name), nullptr);
     EXPECT_EQ(cache.get(name)->size(), engine::loadPng(assetsFolder / name).size());
-    EXPECT_EQ(cache.decodesAwaited(), 0u);
+    EXPECT_EQ(engine::decodesAwaited(cache), 0u);
 }
 
 TEST_F(AssetsTest, NoScreenCrashesWithoutAnyOfThem) {

@@ -135,8 +135,8 @@ TEST_F(PicturesTest, EachScreenKeepsWhatItAndTheScreensOneStepFromItShowAndPrelo
         EXPECT_THAT(difference(held, wanted), IsEmpty()) << step.done << ": kept for nothing";
         awaitPreloads();
         const std::size_t expected = &step == &steps.front() ? 2 : 0; // the splash's own, before its first picture
-        const std::size_t awaited =
-            engine().textures.decodesAwaited() - std::exchange(decoded, engine().textures.decodesAwaited());
+        const std::size_t awaited = engine::decodesAwaited(engine().textures) -
+                                    std::exchange(decoded, engine::decodesAwaited(engine().textures));
         if (!step.jumps) {
             EXPECT_EQ(awaited, expected) << step.done << ": decoded as asked for";
         }
