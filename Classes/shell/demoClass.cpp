@@ -52,8 +52,9 @@ void demoClass::QelPromotion_ShowHomeScreenPopup(bool show) {
     callMainActivity(show ? "mainScreenTrue" : "mainScreenFalse");
 }
 
+// The activity's own, which the app's activity inherits.
 void demoClass::ShowFullScreenAd() {
-    engine::Application::showInterstitialAd();
+    engine::host().call({"velmora/engine/EngineActivity", "showInterstitialAd", "()V"}, nullptr);
 }
 
 void demoClass::Open_Share_Sheet() {

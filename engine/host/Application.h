@@ -11,9 +11,6 @@ public:
     virtual bool launch() = 0;
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
-
-    // Asks the engine's Java activity for a full-screen advertisement.
-    static void showInterstitialAd();
 };
 
 } // namespace engine

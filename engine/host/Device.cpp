@@ -6,7 +6,6 @@
 #include "engine/host/XErrors.h"
 
 #include <algorithm>
-#include <thread>
 
 #include <malloc.h>
 
@@ -26,21 +25,7 @@ constexpr auto preparingPerFrame = Seconds(8ms);
 constexpr auto longestWait = Seconds(std::chrono::hours(1)); // not forever, to be a time
 constexpr std::int64_t mouseFinger = -1;
 
-class RealTime final : public LoopTime {
-public:
-    Clock::time_point now() override { return Clock::now(); }
-    void sleepUntil(Clock::time_point then) override { std::this_thread::sleep_until(then); }
-    bool awaitEvent(std::chrono::milliseconds longest) override {
-        return SDL_WaitEventTimeout(nullptr, static_cast<int>(longest.count())) == 1;
-    }
-};
-
 } // namespace
-
-LoopTime& LoopTime::real() {
-    static RealTime time;
-    return time;
-}
 
 std::variant<std::unique_ptr<Device>, Exit> Device::open(const Product& product, std::span<const std::string> arguments,
                                                          Host& host, LoopTime& time) {
