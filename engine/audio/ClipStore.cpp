@@ -23,12 +23,10 @@ std::optional<ClipStore::Place> ClipStore::put(std::span<const std::int16_t> sam
     {
         const std::scoped_lock lock(mutex_);
         if (held_ + bytes > total_) {
-            std::string size = sizeText(bytes);
-            std::string most = sizeText(total_);
-            if (size == most)
-                size = std::to_string(bytes) + " bytes", most = std::to_string(total_) + " bytes";
-            if (refusal)
+            if (refusal) {
+                const auto [size, most] = sizesText(bytes, total_);
                 *refusal = "its " + size + " of samples would take the sounds held past the " + most + " allowed";
+            }
             return std::nullopt;
         }
         held_ += bytes;

@@ -37,14 +37,6 @@ std::string secondsText(Clock::duration duration) {
     return text.data();
 }
 
-// Two sizes, in bytes where they would read alike.
-std::pair<std::string, std::string> sizesText(std::uintmax_t one, std::uintmax_t other) {
-    std::pair texts{sizeText(one), sizeText(other)};
-    if (texts.first == texts.second)
-        texts = {std::to_string(one) + " bytes", std::to_string(other) + " bytes"};
-    return texts;
-}
-
 // The most bytes of samples that a read may bring, and why no more.
 struct Bound {
     std::uintmax_t bytes;

@@ -24,16 +24,8 @@ std::string refusalOf(const struct stat& status, std::uintmax_t limit) {
     if (S_ISREG(status.st_mode) && size <= limit)
         return "";
     if (S_ISREG(status.st_mode)) {
-        // Rounded to the same figure, as "1.0 MiB" and "1 MiB" are, the two would say nothing.
-        const auto figure = [](std::uintmax_t bytes) {
-            const std::string text = sizeText(bytes);
-            return std::pair(std::strtod(text.c_str(), nullptr), text.substr(text.find(' ')));
-        };
-        const bool rounded = figure(size) != figure(limit);
-        const auto text = [&](std::uintmax_t bytes) {
-            return rounded ? sizeText(bytes) : std::to_string(bytes) + " bytes";
-        };
-        return "it is " + text(size) + ", more than the " + text(limit) + " allowed";
+        const auto [sizeIs, limitIs] = sizesText(size, limit);
+        return "it is " + sizeIs + ", more than the " + limitIs + " allowed";
     }
     if (S_ISDIR(status.st_mode))
         return "it is a folder, not a file";
@@ -89,6 +81,17 @@ std::string sizeText(std::uintmax_t bytes) {
     const bool tenths = value < 10 && value != std::floor(value);
     std::snprintf(text.data(), text.size(), "%.*f %s", tenths ? 1 : 0, value, units[unit]);
     return text.data();
+}
+
+std::pair<std::string, std::string> sizesText(std::uintmax_t size, std::uintmax_t limit) {
+    // Rounded to the same figure, as "1.0 MiB" and "1 MiB" are, the two would say nothing.
+    const auto figure = [](const std::string& text) {
+        return std::pair(std::strtod(text.c_str(), nullptr), text.substr(text.find(' ')));
+    };
+    std::pair texts{sizeText(size), sizeText(limit)};
+    if (figure(texts.first) == figure(texts.second))
+        texts = {std::to_string(size) + " bytes", std::to_string(limit) + " bytes"};
+    return texts;
 }
 
 InputFile::InputFile(const Path& file, std::uintmax_t limit) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,9 @@ inline constexpr std::uintmax_t decodedSound = std::uintmax_t{64} << 20;
 
 // As "1.5 MiB".
 std::string sizeText(std::uintmax_t bytes);
+// A size that passes a limit, and the limit, as sizeText() gives them; both in bytes where they would read as the same
+// figure, as "1.0 MiB" and "1 MiB" do.
+std::pair<std::string, std::string> sizesText(std::uintmax_t size, std::uintmax_t limit);
 
 // A file open for reading, if it is a regular one of at most `limit` bytes; else why not. A pipe or a device in its
 // place is refused at once, without being waited for.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <future>
 #include <limits>
+#include <tuple>
 
 #include <fcntl.h>
 #include <linux/userfaultfd.h>
@@ -113,10 +114,18 @@ TEST_F(ClipStoreTest, AClipPastTheTotalStaysOut) {
         EXPECT_EQ(refusal, "its 2 bytes of samples would take the sounds held past the 3.9 KiB allowed");
         log.takeErrors();
     }
-    ClipStore store(scratch.path(), 4000);
-    std::string refusal;
-    EXPECT_EQ(store.put(Samples(2001), &refusal), std::nullopt);
-    EXPECT_EQ(refusal, "its 4002 bytes of samples would take the sounds held past the 4000 bytes allowed");
+    // In exact bytes where the rounded sizes would read as the same figure.
+    const std::vector<std::tuple<std::uintmax_t, std::size_t, std::string>> cases{
+        {4000, 2001, "its 4002 bytes of samples would take the sounds held past the 4000 bytes allowed"},
+        {1 << 20, (1 << 19) + 500,
+         "its 1049576 bytes of samples would take the sounds held past the 1048576 bytes allowed"},
+    };
+    for (const auto& [total, samples, said] : cases) {
+        ClipStore store(scratch.path(), total);
+        std::string refusal;
+        EXPECT_EQ(store.put(Samples(samples), &refusal), std::nullopt);
+        EXPECT_EQ(refusal, said);
+    }
 }
 
 // A put writes outside the store's lock: while one is held up in its write, here by samples whose memory the kernel

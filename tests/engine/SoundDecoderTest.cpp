@@ -117,18 +117,24 @@ TEST_F(SoundDecoderTest, AProgramThatFailsLosesOnlyItsSoundWithOneLineThatSaysWh
     EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
-// A game that inherits SIGCHLD ignored would have its programs reaped as they end, and then a signal for one might
-// reach another process that has its number. The game takes its children back.
-// A read may be given less room than its file could hold, as by a store that is nearly full: more is refused unread.
+// A read may be given less room than its file could hold, as by a store that is nearly full: more is refused unread,
+// in exact bytes where the rounded sizes would read as the same figure.
 TEST_F(SoundDecoderTest, AnAnswerPastTheRoomGivenIsRefusedBeforeItIsRead) {
     SoundDecoder decoder(STAND_IN_DECODER, testDeadline);
     EXPECT_THAT(decoder.decode(sound("room", "serve\nok 8\n12345678"), 4), IsEmpty());
+    // A file large enough to hold more than that room.
+    EXPECT_THAT(decoder.decode(sound("room", "serve\nok 1049576\n" + std::string(400, '\0')), std::size_t{1} << 20),
+                IsEmpty());
     EXPECT_THAT(log.takeErrors(),
                 ElementsAre(HasSubstr("room.m4a: the sound decoder offered 8 bytes, more than the 4 bytes that the "
-                                      "sounds held have room for")));
+                                      "sounds held have room for"),
+                            HasSubstr("room.m4a: the sound decoder offered 1049576 bytes, more than the 1048576 bytes "
+                                      "that the sounds held have room for")));
     EXPECT_EQ(decoder.decode(sound("room", "serve\nok 8\n12345678"), 8).size(), 4u);
 }
 
+// A game that inherits SIGCHLD ignored would have its programs reaped as they end, and then a signal for one might
+// reach another process that has its number. The game takes its children back.
 TEST_F(SoundDecoderTest, AnIgnoredSigchldIsSetBackSoThatEachProgramIsReapedByTheGame) {
     std::signal(SIGCHLD, SIG_IGN);
     SoundDecoder decoder(STAND_IN_DECODER, testDeadline);
