@@ -7,6 +7,7 @@
 #include "engine/host/Device.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ForeignWindow.h"
+#include "tests/support/Program.h"
 
 #include <atomic>
 #include <csignal>
@@ -16,7 +17,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -30,11 +30,7 @@ using testing::Not;
 
 // The exit status and the output of the real program, started by the shell in a folder of no importance.
 std::pair<int, std::string> run(const std::string& command) {
-    std::FILE* pipe = popen(("cd / && " + command + " 2>&1").c_str(), "r");
-    std::string output;
-    for (int character = 0; (character = std::fgetc(pipe)) != EOF;)
-        output += static_cast<char>(character);
-    return {WEXITSTATUS(pclose(pipe)), output};
+    return runProgram({"/bin/sh", "-c", "cd / && " + command});
 }
 
 TEST(ProgramTest, SaysInOneLineWhyItDoesNotStart) {
@@ -72,38 +68,17 @@ pid_t startWithClosedLog(const engine::Path& dataHome, const engine::Path& logFi
         close(pipe[1]);
         pipe[1] = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     }
-    posix_spawn_file_actions_t actions{};
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
-    posix_spawnattr_t attributes{};
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults{};
-    sigemptyset(&defaults);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ})
-        sigaddset(&defaults, signal);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ProgramOptions options;
+    options.environment = {"XDG_DATA_HOME=" + dataHome.string(), "SDL_AUDIODRIVER=dummy"};
+    options.output = options.errors = pipe[1];
     // What a sanitizer says goes to a file, where the log can't take it.
-    std::vector<std::pair<std::string, std::optional<std::string>>> sanitizers;
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
         const char* before = std::getenv(name);
-        sanitizers.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
-        setenv(name, (std::string(before ? before : "") + ":log_path=" + (dataHome / "sanitizer").string()).c_str(), 1);
+        options.environment.push_back(std::string(name) + "=" + (before ? before : "") +
+                                      ":log_path=" + (dataHome / "sanitizer").string());
     }
-    std::array<std::string, 4> arguments{VELMORA_PROGRAM, "--verbose", "--size", "64x64"};
-    std::array<char*, arguments.size() + 1> argv{};
-    std::transform(arguments.begin(), arguments.end(), argv.begin(), [](std::string& text) { return text.data(); });
-    pid_t game = 0;
-    EXPECT_EQ(posix_spawn(&game, argv[0], &actions, &attributes, argv.data(), environ), 0);
-    unsetenv("XDG_DATA_HOME");
-    for (const auto& [name, before] : sanitizers)
-        before ? setenv(name.c_str(), before->c_str(), 1) : unsetenv(name.c_str());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t game = startProgram({VELMORA_PROGRAM, "--verbose", "--size", "64x64"}, options);
+    EXPECT_NE(game, 0);
     close(pipe[1]);
 
     // It writes its settings as it launches, after its first log line.

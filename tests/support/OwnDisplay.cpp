@@ -1,43 +1,19 @@
 #include "tests/support/OwnDisplay.h"
 
-#include <algorithm>
+#include "tests/support/Program.h"
+
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-#include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// A program that ends with the test, however the test ends, and keeps out of its output, which the test runner reads
-// to its end. The descriptor `keep` stays open in it.
-pid_t start(std::vector<std::string> arguments, int keep = -1) {
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const pid_t process = fork();
-    if (process != 0)
-        return std::max(process, 0);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const int nowhere = open("/dev/null", O_RDWR);
-    for (const int output : {STDOUT_FILENO, STDERR_FILENO})
-        dup2(nowhere, output);
-    for (int descriptor = STDERR_FILENO + 1; descriptor < 1024; ++descriptor)
-        if (descriptor != keep)
-            close(descriptor);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
 
 void end(pid_t process) {
     if (process == 0)
@@ -94,9 +70,13 @@ OwnDisplay::OwnDisplay(bool withWindowManager) {
         return;
     }
     // The server writes the number of its display, once it takes connections, to the descriptor that it is given.
-    server_ = start(
+    ProgramOptions ours;
+    ours.endsWithTest = true;
+    ProgramOptions server = ours;
+    server.keep = pipe[1];
+    server_ = startProgram(
         {"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1280x1100x24", "-nolisten", "tcp", "-noreset"},
-        pipe[1]);
+        server);
     close(pipe[1]);
     std::string number;
     pollfd readable{pipe[0], POLLIN, 0};
@@ -110,7 +90,7 @@ OwnDisplay::OwnDisplay(bool withWindowManager) {
     setenv("DISPLAY", (":" + number).c_str(), 1);
     if (!withWindowManager)
         return;
-    windowManager_ = start({"openbox", "--sm-disable"});
+    windowManager_ = startProgram({"openbox", "--sm-disable"}, ours);
     Display* display = XOpenDisplay(nullptr);
     if (windowManager_ == 0 || !display || !windowManagerRuns(display))
         failure_ = "openbox did not start";

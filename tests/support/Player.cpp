@@ -1,6 +1,7 @@
 #include "tests/support/Player.h"
 
-#include <algorithm>
+#include "tests/support/Program.h"
+
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -10,11 +11,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ; // NOLINT: as POSIX declares it
 
 namespace {
 
@@ -172,31 +170,13 @@ void Player::start(const Lines& command, const Lines& settings) {
     std::array<int, 2> pipe{};
     if (::pipe2(pipe.data(), O_CLOEXEC) != 0)
         throw std::runtime_error("no pipe");
-    // The first of a name holds, so those of the test's own that the settings name are left out.
-    const auto nameOf = [](std::string_view setting) { return setting.substr(0, setting.find('=') + 1); };
-    Lines environment = settings;
-    for (char** each = environ; *each; ++each)
-        if (std::ranges::none_of(settings,
-                                 [&](const std::string& setting) { return nameOf(setting) == nameOf(*each); }))
-            environment.emplace_back(*each);
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    for (const std::string& argument : command)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    for (const std::string& setting : environment)
-        envp.push_back(const_cast<char*>(setting.c_str()));
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const int failed = posix_spawnp(&process_, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    ProgramOptions options;
+    options.environment = settings;
+    options.errors = pipe[1];
+    process_ = startProgram(command, options);
     close(pipe[1]);
-    if (failed != 0) {
+    if (process_ == 0) {
         close(pipe[0]);
-        process_ = 0;
         throw std::runtime_error("can't start " + command.front());
     }
     reader_ = std::thread([this, fd = pipe[0]] {
