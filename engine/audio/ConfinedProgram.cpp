@@ -8,18 +8,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -33,108 +29,42 @@ extern "C" {
 namespace engine {
 namespace {
 
-// How long the game looks for what a program without namespaces of its own left, before it gives up on it.
-constexpr int sweepMilliseconds = 1000;
+// What the keeper tells the game: first the error that kept the program from starting, or none; once the program has
+// ended, how, as waitid says.
+struct Ending {
+    int code;
+    int status;
+};
 
-std::string causeOf(const siginfo_t& ended) {
-    if (ended.si_code == CLD_EXITED)
-        return "it ended with status " + std::to_string(ended.si_status);
-    const char* name = sigdescr_np(ended.si_status); // none for some
-    return "it was killed by signal " + std::to_string(ended.si_status) + (name ? " (" + std::string(name) + ")" : "");
+std::string causeOf(Ending ended) {
+    if (ended.code == CLD_EXITED)
+        return "it ended with status " + std::to_string(ended.status);
+    const char* name = sigdescr_np(ended.status); // none for some
+    return "it was killed by signal " + std::to_string(ended.status) + (name ? " (" + std::string(name) + ")" : "");
 }
 
-// Reaps the child, and says how it ended; false if it was not there to reap.
-bool reap(int pidfd, siginfo_t* ended) {
+// Reaps the child; false if it was not there to reap.
+bool reap(int pidfd) {
+    siginfo_t ended{};
     int reaped = 0;
     do
-        reaped = waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), ended, WEXITED);
+        reaped = waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), &ended, WEXITED);
     while (reaped < 0 && errno == EINTR);
     return reaped == 0;
 }
 
-void endAndReap(int pidfd) {
-    siginfo_t ended{};
-    pidfd_send_signal(pidfd, SIGKILL, nullptr, 0);
-    reap(pidfd, &ended);
+bool readWhole(int descriptor, void* bytes, std::size_t size) {
+    ssize_t got = 0;
+    do
+        got = read(descriptor, bytes, size);
+    while (got < 0 && errno == EINTR);
+    return got == static_cast<ssize_t>(size);
 }
 
-// The programs that run. Where the system refuses them namespaces of their own, the game is the subreaper of what they
-// start, and ends what they leave; this lock is held while one is started and while what was left is looked for, so
-// that a program that is just starting is not taken for what another left.
-struct Unconfined {
-    std::mutex mutex;
-    std::vector<pid_t> running; // guarded by the mutex
-    std::once_flag said;
-};
-
-Unconfined& unconfined() {
-    static Unconfined instance;
-    return instance;
-}
-
-// The session of a process; 0 if it has gone.
-pid_t sessionOf(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t name = line.rfind(')'); // which may hold anything
-    std::istringstream fields(name == std::string::npos ? "" : line.substr(name + 1));
-    std::string state;
-    pid_t parent = 0;
-    pid_t group = 0;
-    pid_t session = 0;
-    fields >> state >> parent >> group >> session;
-    return session;
-}
-
-std::vector<pid_t> childrenOfGame() {
-    std::vector<pid_t> children;
-    std::error_code error;
-    for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task", error)) {
-        std::ifstream list(thread.path() / "children");
-        for (pid_t child = 0; list >> child;)
-            children.push_back(child);
-    }
-    return children;
-}
-
-// Ends what a program without namespaces of its own left behind, once it is reaped: what is still in the group that it
-// led, and each child that has come to the game from outside its session, since a program's processes that leave its
-// group start sessions of their own, and so do their children. The game has no child in another session.
-void sweep(pid_t group) {
-    Unconfined& programs = unconfined();
-    const pid_t own = getsid(0);
-    for (int pass = 0; pass < sweepMilliseconds; ++pass) {
-        bool found = kill(-group, SIGKILL) == 0;
-        std::vector<int> left;
-        {
-            const std::scoped_lock lock(programs.mutex);
-            for (const pid_t child : childrenOfGame()) {
-                if (std::ranges::find(programs.running, child) != programs.running.end())
-                    continue;
-                const int pidfd = pidfd_open(child, 0);
-                // Its session once it is held, so that it is this process's.
-                const pid_t session = pidfd >= 0 ? sessionOf(child) : 0;
-                if (session != own && session != 0)
-                    left.push_back(pidfd);
-                else if (pidfd >= 0)
-                    close(pidfd);
-            }
-        }
-        for (const int pidfd : left) {
-            endAndReap(pidfd);
-            close(pidfd);
-        }
-        if (!found && left.empty())
-            return;
-        if (left.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1)); // while the group's last die
-    }
-}
-
-// Like fork, with the child's pidfd: 0 in the child, its id in the parent, or -1 with errno.
+// Like fork, with the child's pidfd if asked: 0 in the child, its id in the parent, or -1 with errno.
 pid_t forkWithPidfd(unsigned long flags, int* pidfd) {
-    return static_cast<pid_t>(syscall(SYS_clone, flags | CLONE_PIDFD | SIGCHLD, nullptr, pidfd, nullptr, nullptr));
+    return static_cast<pid_t>(
+        syscall(SYS_clone, flags | (pidfd ? CLONE_PIDFD : 0) | SIGCHLD, nullptr, pidfd, nullptr, nullptr));
 }
 
 // Whether the system refuses the program a user and PID namespace of its own, as it may where namespaces are limited,
@@ -143,37 +73,39 @@ bool refusesNamespaces(int error) {
     return error == EPERM || error == EINVAL || error == ENOSPC || error == EUSERS || error == EACCES;
 }
 
-// Where the child keeps the pipe that tells why it failed, once it has closed all but the standard three.
+// Where the keeper and the program keep what they tell: the keeper to the game, the program to the keeper if it can't
+// be run. Each is closed on exec.
 constexpr int reportDescriptor = 3;
 
-// What the child needs to become the program, made before it is started.
-struct Child {
-    int socket, null, report, game;
-    char** arguments;
-    char** environment;
+// The keeper: a process of the game's own, and the program's only parent. It starts the program, tells the game how it
+// ended, and, where the program has no PID namespace of its own, ends what it left. It runs only system calls, as a
+// copy of the game that may hold locks of threads that are not copied. It has the program's socket and /dev/null as its
+// standard descriptors, for the program, and the report, and nothing more of the game's.
+class Keeper {
+public:
+    Keeper(int socket, int null, int report, int game, char** arguments, char** environment)
+        : socket_(socket), null_(null), report_(report), game_(game), arguments_(arguments), environment_(environment) {
+    }
 
-    // Its id and pidfd, and whether it has namespaces of its own; or -1 and the error.
-    pid_t start(int* pidfd, bool* confined, int* error) const {
-        // No handler of the game's may run in the child before its signals are set back to their defaults.
+    // Its id and pidfd; or -1 and the error. Every signal is blocked in the keeper, which takes those that it waits
+    // for in turn.
+    pid_t start(int* pidfd, int* error) const {
         sigset_t all{};
         sigset_t before{};
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &before);
-        Unconfined& programs = unconfined();
         static std::atomic<bool> refused{false};
+        static std::once_flag said;
         pid_t pid = -1;
-        const std::scoped_lock lock(programs.mutex);
         if (!refused) {
             pid = forkWithPidfd(CLONE_NEWUSER | CLONE_NEWPID, pidfd);
             if (pid == 0)
-                becomeProgram();
+                keep(true);
             *error = errno;
-            *confined = pid > 0;
             if (pid < 0 && refusesNamespaces(*error)) {
-                std::call_once(programs.said, [error = *error] {
-                    prctl(PR_SET_CHILD_SUBREAPER, 1);
+                std::call_once(said, [error = *error] {
                     logDebug("The sound decoder runs without namespaces of its own, as the system refuses them "
-                             "(%s): the game ends its session, and whatever it leaves",
+                             "(%s): a keeper of the game's ends whatever it leaves",
                              std::strerror(error));
                 });
                 refused = true;
@@ -182,47 +114,154 @@ struct Child {
         if (refused && pid < 0) {
             pid = forkWithPidfd(0, pidfd);
             if (pid == 0)
-                becomeProgram();
+                keep(false);
             *error = errno;
         }
-        if (pid > 0)
-            programs.running.push_back(pid);
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
         return pid;
     }
 
-    // In the child, between its start and exec: nothing but system calls.
-    [[noreturn]] void becomeProgram() const {
+private:
+    [[noreturn]] void keep(bool confined) const {
+        setsid(); // out of reach of the terminal's signals to the game's group
+        // The thread that started it waits for its first word, and so can't have ended; the game may have.
+        pollfd gameEnded{game_, POLLIN, 0};
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || poll(&gameEnded, 1, 0) != 0)
+            _exit(tell({ESRCH, 0}, report_));
+        // Without a PID namespace of its own, what the program leaves comes to the keeper, which ends it.
+        if (!confined && prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
+            _exit(tell({errno, 0}, report_));
+        const int socket = fcntl(socket_, F_DUPFD_CLOEXEC, 10);
+        const int null = fcntl(null_, F_DUPFD_CLOEXEC, 10);
+        const int report = fcntl(report_, F_DUPFD_CLOEXEC, 10);
+        const bool ready = socket >= 0 && null >= 0 && report >= 0 && dup2(socket, STDIN_FILENO) == STDIN_FILENO &&
+                           dup2(null, STDOUT_FILENO) == STDOUT_FILENO && dup2(null, STDERR_FILENO) == STDERR_FILENO &&
+                           dup3(report, reportDescriptor, O_CLOEXEC) == reportDescriptor &&
+                           close_range(reportDescriptor + 1, ~0U, 0) == 0;
+        if (!ready)
+            _exit(tell({errno, 0}, report >= 0 ? report : report_));
+        std::array<int, 2> started{};
+        if (pipe2(started.data(), O_CLOEXEC) != 0)
+            _exit(tell({errno, 0}));
+        const pid_t self = getpid();
+        const pid_t program = forkWithPidfd(0, nullptr);
+        if (program == 0)
+            becomeProgram(started[1], self);
+        close(started[1]);
+        close(STDIN_FILENO); // so that the game's end of the socket ends with the program
+        int error = program < 0 ? errno : 0;
+        if (program > 0 && !readWhole(started[0], &error, sizeof error))
+            error = 0; // the descriptor closed as the program began
+        close(started[0]);
+        if (tell({error, 0}) != 0 || error != 0) {
+            if (program > 0)
+                kill(program, SIGKILL);
+            endWhatIsLeft(confined);
+            _exit(1);
+        }
+        const Ending ended = waitForEnd(program, confined);
+        tell(ended);
+        endWhatIsLeft(confined);
+        _exit(0);
+    }
+
+    // In the program, between its start and exec.
+    [[noreturn]] void becomeProgram(int started, pid_t keeper) const {
         struct sigaction byDefault {};
         byDefault.sa_handler = SIG_DFL;
         for (int signal = 1; signal < NSIG; ++signal)
             sigaction(signal, &byDefault, nullptr);
-        setsid(); // so that what it starts ends with it, where it has no PID namespace of its own
-        // The thread that started it may have ended already, and then no signal would come; so may the game.
-        pollfd gameEnded{game, POLLIN, 0};
-        const bool kept = prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && poll(&gameEnded, 1, 0) == 0;
-        int reportTo = report;
-        bool ready = kept && dup2(socket, STDIN_FILENO) == STDIN_FILENO && dup2(null, STDOUT_FILENO) == STDOUT_FILENO;
-        if (ready && reportTo != reportDescriptor && dup3(reportTo, reportDescriptor, O_CLOEXEC) == reportDescriptor)
-            reportTo = reportDescriptor;
-        ready = ready && reportTo == reportDescriptor && close_range(reportDescriptor + 1, ~0U, 0) == 0;
+        setsid();                  // so that its group holds what it starts, where it has no PID namespace of its own
+        const rlimit noCore{0, 0}; // a crash leaves no file in the game's folder
+        const bool ready = prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == keeper &&
+                           setrlimit(RLIMIT_CORE, &noCore) == 0 &&
+                           dup3(started, reportDescriptor, O_CLOEXEC) == reportDescriptor &&
+                           close_range(reportDescriptor + 1, ~0U, 0) == 0;
         if (ready) {
             sigset_t none{};
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, nullptr);
-            execve(arguments[0], arguments, environment);
+            execve(arguments_[0], arguments_, environment_);
         }
-        const int error = kept ? errno : ESRCH;
-        [[maybe_unused]] const ssize_t written = write(reportTo, &error, sizeof error);
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = write(ready ? reportDescriptor : started, &error, sizeof error);
         _exit(127);
     }
+
+    // How the program ended, which it does by itself, or when the game asks, or when the thread that started it ends.
+    // Whatever else ends meanwhile, as what the program left, is reaped.
+    static Ending waitForEnd(pid_t program, bool confined) {
+        sigset_t waited{};
+        sigemptyset(&waited);
+        sigaddset(&waited, SIGCHLD);
+        sigaddset(&waited, SIGTERM);
+        for (;;) {
+            siginfo_t signal{};
+            if (sigwaitinfo(&waited, &signal) == SIGTERM)
+                kill(program, SIGKILL);
+            // Each end is looked at before it is reaped, so that the program's group still has its number while what
+            // is left in it is killed.
+            for (siginfo_t ended{}; waitid(P_ALL, 0, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid != 0;
+                 ended = {}) {
+                const pid_t pid = ended.si_pid;
+                if (pid == program && !confined)
+                    kill(-program, SIGKILL);
+                waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED);
+                if (pid == program)
+                    return {ended.si_code, ended.si_status};
+            }
+        }
+    }
+
+    // Kills and reaps each of its children until none is left, as each that ends leaves its own to the keeper. Where
+    // the program has a PID namespace of its own, the kernel does so once the keeper, its first process, ends.
+    static void endWhatIsLeft(bool confined) {
+        while (!confined) {
+            const bool killed = killChildren();
+            siginfo_t ended{};
+            if (waitid(P_ALL, 0, &ended, WEXITED | (killed ? 0 : WNOHANG)) != 0 || ended.si_pid == 0)
+                return; // none is left, or none that can be found
+        }
+    }
+
+    // Whether it found a child to kill.
+    static bool killChildren() {
+        const int list = open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC);
+        std::array<char, 4096> text{}; // numbers, each followed by a space; the rest are found on the next pass
+        const ssize_t got = list >= 0 ? read(list, text.data(), text.size() - 1) : -1;
+        if (list >= 0)
+            close(list);
+        // A number cut off at the end of a full read is not whole.
+        const auto end = static_cast<std::size_t>(std::max<ssize_t>(got, 0));
+        const bool whole = end < text.size() - 1;
+        bool killed = false;
+        pid_t child = 0;
+        for (std::size_t at = 0; at <= end; ++at) {
+            if (text[at] >= '0' && text[at] <= '9') {
+                child = child * 10 + (text[at] - '0');
+                continue;
+            }
+            killed = (child > 0 && (at < end || whole) && kill(child, SIGKILL) == 0) || killed;
+            child = 0;
+        }
+        return killed;
+    }
+
+    // The status for the keeper's end: 1 if the game could not be told.
+    static int tell(Ending ending, int report = reportDescriptor) {
+        return write(report, &ending, sizeof ending) == sizeof ending ? 0 : 1;
+    }
+
+    int socket_, null_, report_, game_;
+    char** arguments_;
+    char** environment_;
 };
 
 } // namespace
 
 std::unique_ptr<ConfinedProgram> ConfinedProgram::start(const Path& program, int* error) {
     std::array<int, 2> ends{-1, -1};
-    std::array<int, 2> report{-1, -1}; // the child's errno, if it can't become the program
+    std::array<int, 2> report{-1, -1};
     int null = -1;
     int game = -1; // readable once the game has ended
     const auto fail = [&](int why) {
@@ -233,33 +272,26 @@ std::unique_ptr<ConfinedProgram> ConfinedProgram::start(const Path& program, int
         return nullptr;
     };
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0 || pipe2(report.data(), O_CLOEXEC) != 0 ||
-        (null = open("/dev/null", O_WRONLY | O_CLOEXEC)) < 0 || (game = pidfd_open(getpid(), 0)) < 0)
+        (null = open("/dev/null", O_RDWR | O_CLOEXEC)) < 0 || (game = pidfd_open(getpid(), 0)) < 0)
         return fail(errno);
     std::string name = program;
     std::array<char*, 2> arguments{name.data(), nullptr};
     std::array<char*, 1> environment{nullptr};
-    const Child child{ends[1], null, report[1], game, arguments.data(), environment.data()};
-    bool confined = false;
+    const Keeper keeper{ends[1], null, report[1], game, arguments.data(), environment.data()};
     int pidfd = -1;
     int forkError = 0;
-    const pid_t pid = child.start(&pidfd, &confined, &forkError);
+    const pid_t pid = keeper.start(&pidfd, &forkError);
     close(std::exchange(ends[1], -1));
     close(std::exchange(report[1], -1));
-    int childError = pid < 0 ? forkError : 0;
-    if (pid > 0) {
-        ssize_t got = 0;
-        do
-            got = read(report[0], &childError, sizeof childError);
-        while (got < 0 && errno == EINTR);
-        if (got != sizeof childError)
-            childError = 0; // the descriptor closed as the program began
-    }
+    Ending started{pid < 0 ? forkError : ESRCH, 0};
+    if (pid > 0 && !readWhole(report[0], &started, sizeof started))
+        started.code = ESRCH; // the keeper ended without a word
     std::unique_ptr<ConfinedProgram> process;
     if (pid > 0)
-        process.reset(new ConfinedProgram(pid, pidfd, std::exchange(ends[0], -1), confined));
-    if (childError != 0)
+        process.reset(new ConfinedProgram(pid, pidfd, std::exchange(ends[0], -1), std::exchange(report[0], -1)));
+    if (started.code != 0)
         process = nullptr; // which reaps it
-    fail(childError);
+    fail(started.code);
     return process;
 }
 
@@ -268,31 +300,23 @@ ConfinedProgram::~ConfinedProgram() {
         end(0);
 }
 
-// It has nothing to save, so it is not asked to end first. Every signal goes through its pidfd, or, to what is left in
-// its group, while it is not yet reaped and so still holds the group's number.
+// It has nothing to save, so it is not asked to end first. Every signal goes to the keeper through its pidfd.
 std::string ConfinedProgram::end(int grace) {
     if (!isRunning())
         return "it has ended";
     close(socket_);
-    pollfd ended{pidfd_, POLLIN, 0};
-    const bool endedAlready = poll(&ended, 1, grace) == 1;
-    pidfd_send_signal(pidfd_, SIGKILL, nullptr, 0);
-    if (!confined_)
-        kill(-pid_, SIGKILL);
-    siginfo_t how{};
-    const bool reaped = reap(pidfd_, &how);
+    pollfd told{report_, POLLIN, 0};
+    const bool endedAlready = poll(&told, 1, grace) == 1;
+    pidfd_send_signal(pidfd_, SIGTERM, nullptr, 0);
+    Ending ended{};
+    const bool known = readWhole(report_, &ended, sizeof ended);
+    const bool reaped = reap(pidfd_);
     close(pidfd_);
-    Unconfined& programs = unconfined();
-    {
-        const std::scoped_lock lock(programs.mutex);
-        std::erase(programs.running, pid_);
-    }
-    if (!confined_)
-        sweep(pid_);
+    close(report_);
     pid_ = 0;
-    if (!reaped)
+    if (!reaped || !known)
         return "it has ended";
-    return endedAlready ? causeOf(how) : "it was ended";
+    return endedAlready ? causeOf(ended) : "it was ended";
 }
 
 void ConfinedProgram::keepChildrenToReap() {

@@ -32,9 +32,8 @@ struct DecoderDeadline {
 // asked is ended and reaped, and costs only that read, with one line that names the file and says why. A new program
 // serves the next read. A program that is missing, or may not be run, gets one line, once; any other failure to start
 // it costs the read at hand, with its line, and it is tried again for the next. A program never outlives the game, nor
-// does anything that it starts: it runs alone in namespaces of its own, or, where the system refuses them, the game
-// ends what it leaves. It is ended with its decoder, and is killed if the thread that started it ends first, as it does
-// when the game dies.
+// does anything that it starts (ConfinedProgram.h says how). It is ended with its decoder, and is killed if the thread
+// that started it ends first, as it does when the game dies.
 class SoundDecoder {
 public:
     // With the program that comes with the game, looked for at the first read.

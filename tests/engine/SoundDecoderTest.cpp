@@ -1,4 +1,5 @@
 #include "engine/audio/SoundDecoder.h"
+#include "engine/audio/decoder/Protocol.h"
 #include "engine/audio/decoder/Sandbox.h"
 #include "tests/support/EngineTest.h"
 
@@ -12,6 +13,7 @@
 #include <sched.h>
 #include <seccomp.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -85,6 +87,7 @@ TEST_F(SoundDecoderTest, AProgramThatFailsLosesOnlyItsSoundWithOneLineThatSaysWh
          "the sound decoder sent more than the 8 bytes that it announced, and was ended", false},
         {"killed", "die\nok 400000\n" + someSamples, "stopped short: it was killed by signal 4 (Illegal instruction)",
          false},
+        {"aborted", "abort\nok 400000\n" + someSamples, "stopped short: it was killed by signal 6 (Aborted)", false},
         {"short", "exit\nok 400000\n" + someSamples, "stopped short: it ended with status 0", false},
         {"too much", "exit\nok 1073741824\n", "offered 1 GiB, more than the 82 KiB that a file of its size can hold",
          false},
@@ -102,7 +105,7 @@ TEST_F(SoundDecoderTest, AProgramThatFailsLosesOnlyItsSoundWithOneLineThatSaysWh
         SoundDecoder decoder(STAND_IN_DECODER, testDeadline);
         const pid_t first = pidOf(decoder);
         if (name == "stopped")
-            kill(first, SIGSTOP); // which it could not do to itself, as the first process of its PID namespace
+            kill(first, SIGSTOP);
         EXPECT_THAT(decoder.decode(sound(name, content)), IsEmpty()) << name;
         EXPECT_THAT(log.takeErrors(), ElementsAre(AllOf(HasSubstr(name + ".m4a: "), HasSubstr(cause))));
         const pid_t next = pidOf(decoder);
@@ -180,8 +183,9 @@ TEST_F(SoundDecoderTest, AProgramThatCantBeStartedForNowIsTriedAgainForTheNextSo
     EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
-// A JVM may hold descriptors without close-on-exec, an environment of its own, and SIGPIPE ignored.
-TEST_F(SoundDecoderTest, TheProgramHasOnlyItsSocketAndTheStandardOutputAndErrorOfTheGame) {
+// A JVM may hold descriptors without close-on-exec, an environment of its own, and SIGPIPE ignored. The game's standard
+// error may be a terminal, which the program could read.
+TEST_F(SoundDecoderTest, TheProgramHasOnlyItsSocketAndDevNull) {
     const int leaked = open("/dev/null", O_RDONLY);
     setenv("VELMORA_INHERITED", "1", 1);
     std::signal(SIGPIPE, SIG_IGN);
@@ -189,15 +193,15 @@ TEST_F(SoundDecoderTest, TheProgramHasOnlyItsSocketAndTheStandardOutputAndErrorO
     std::signal(SIGPIPE, SIG_DFL);
     unsetenv("VELMORA_INHERITED");
     close(leaked);
-    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(": descriptors 0 1 2; variables 0; SIGPIPE default")));
+    EXPECT_THAT(log.takeErrors(),
+                ElementsAre(HasSubstr(": descriptors 0 socket 1 /dev/null 2 /dev/null; variables 0; SIGPIPE default")));
 }
 
 TEST_F(SoundDecoderTest, AProgramThatEndedBetweenSoundsCostsNone) {
     SoundDecoder decoder(STAND_IN_DECODER);
     const pid_t program = pidOf(decoder);
     EXPECT_THAT(decoder.decode(sound("last", "exit\nerror it ends\n")), IsEmpty());
-    siginfo_t ended{};
-    waitid(P_PID, static_cast<id_t>(program), &ended, WEXITED | WNOWAIT);
+    ASSERT_TRUE(endsSoon(program));
     const pid_t next = pidOf(decoder);
     EXPECT_NE(next, 0);
     EXPECT_NE(next, program);
@@ -293,16 +297,17 @@ bool namespacesGranted() {
 }
 
 // A program that starts a daemon, which leaves its session and lives on: it ends with the program when the decoder
-// ends it, and when the game is killed. Where the system refuses namespaces, the game ends it itself, with a line for
-// --verbose; it can't once it is killed.
+// ends it, and when the game is killed, whether the system grants namespaces or not; where it refuses them, there is a
+// line for --verbose.
 TEST_F(SoundDecoderTest, NothingThatTheProgramStartsOutlivesIt) {
     struct Case {
         const char* name;
         bool refused;
         bool killed;
     };
-    for (const Case& each : {Case{"ended", false, false}, Case{"the game killed", false, true},
-                             Case{"ended, without namespaces", true, false}}) {
+    for (const Case& each :
+         {Case{"ended", false, false}, Case{"the game killed", false, true},
+          Case{"ended, without namespaces", true, false}, Case{"the game killed, without namespaces", true, true}}) {
         if (!each.refused && !namespacesGranted())
             continue; // the system refuses them to every case
         const std::string tag = "0.000" + std::to_string(getpid()) + std::to_string(each.refused + 2 * each.killed);
@@ -342,51 +347,151 @@ TEST_F(SoundDecoderTest, NothingThatTheProgramStartsOutlivesIt) {
     }
 }
 
-// The real program runs in a PID namespace of its own, in which it is the first process, and under its sandbox.
-TEST_F(SoundDecoderTest, TheRealProgramRunsAloneAndConfined) {
-    SoundDecoder decoder;
-    EXPECT_THAT(decoder.decode(assetsFolder / "you are sharp.m4a"), testing::Not(IsEmpty()));
-    const std::vector<pid_t> children = childrenOfThisProcess();
-    ASSERT_EQ(children.size(), 1u);
-    std::ifstream status("/proc/" + std::to_string(children[0]) + "/status");
+// A daemon that a library starts from the game, as a session bus, leaves the game's session and lives on. It is none
+// of the program's, and outlives each of its ends; the game is never the subreaper of what it starts.
+TEST_F(SoundDecoderTest, TheGameEndsNothingThatItDidNotStart) {
+    for (const bool refused : {false, true}) {
+        const std::string tag = "0.000" + std::to_string(getpid()) + "9" + std::to_string(int{refused});
+        std::array<int, 2> told{};
+        ASSERT_EQ(pipe(told.data()), 0);
+        const pid_t game = fork();
+        if (game == 0) {
+            if (refused)
+                refuseNamespaces();
+            bool right = false;
+            {
+                SoundDecoder decoder(STAND_IN_DECODER, testDeadline);
+                right = decoder.decode(sound("pid", "pid\n")).size() == 2;
+                if (const pid_t starter = fork(); starter == 0) {
+                    setsid();
+                    if (fork() == 0)
+                        execl("/bin/sleep", "sleep", "3600", tag.c_str(), nullptr);
+                    _exit(0);
+                } else {
+                    waitpid(starter, nullptr, 0);
+                }
+                right = right && decoder.decode(sound("crash", "die\n")).empty() &&
+                        decoder.decode(sound("pid", "pid\n")).size() == 2;
+            }
+            int subreaper = -1;
+            prctl(PR_GET_CHILD_SUBREAPER, &subreaper);
+            const char byte = right && subreaper == 0 ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t written = write(told[1], &byte, 1);
+            _exit(0);
+        }
+        char byte = 0;
+        EXPECT_EQ(read(told[0], &byte, 1), 1);
+        waitpid(game, nullptr, 0);
+        EXPECT_EQ(byte, 'y') << refused << ": every sound is heard, and the game is no subreaper";
+        EXPECT_TRUE(comesToRun(tag, true)) << refused << ": the daemon lives";
+        endAllWith(tag);
+        close(told[0]);
+        close(told[1]);
+    }
+}
+
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    for (pid_t child = 0; list >> child;)
+        children.push_back(child);
+    return children;
+}
+
+// The lines of a process's status, or of its limits, that start with one of `starts`.
+std::vector<std::string> linesOf(pid_t pid, const char* file, std::initializer_list<std::string_view> starts) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(status, line);)
-        if (line.starts_with("Seccomp:") || line.starts_with("NSpid:"))
-            lines.push_back(line);
-    const std::string pids = std::to_string(children[0]) + (namespacesGranted() ? "\t1" : "");
-    EXPECT_THAT(lines, ElementsAre("NSpid:\t" + pids, "Seccomp:\t2"));
+        if (std::ranges::any_of(starts, [&](std::string_view start) { return line.starts_with(start); }))
+            lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    return lines;
+}
+
+// The real program runs under a keeper of the game's, in a PID namespace of their own in which the keeper is the first
+// process; under its sandbox, within its bounds, with nothing of the game's open.
+TEST_F(SoundDecoderTest, TheRealProgramRunsAloneConfinedAndBounded) {
+    SoundDecoder decoder;
+    EXPECT_THAT(decoder.decode(assetsFolder / "you are sharp.m4a"), testing::Not(IsEmpty()));
+    const std::vector<pid_t> keepers = childrenOfThisProcess();
+    ASSERT_EQ(keepers.size(), 1u);
+    const std::vector<pid_t> programs = childrenOf(keepers[0]);
+    ASSERT_EQ(programs.size(), 1u);
+    const bool granted = namespacesGranted();
+    const pid_t program = programs[0];
+    EXPECT_THAT(linesOf(keepers[0], "status", {"NSpid:"}),
+                ElementsAre("NSpid:\t" + std::to_string(keepers[0]) + (granted ? "\t1" : "")));
+    EXPECT_THAT(linesOf(program, "status", {"Seccomp:", "NSpid:"}),
+                ElementsAre("NSpid:\t" + std::to_string(program) + (granted ? "\t2" : ""), "Seccomp:\t2"));
+    const std::vector<std::string> limits = linesOf(program, "limits", {"Max core", "Max data", "Max address"});
+    ASSERT_EQ(limits.size(), 3u);
+    EXPECT_THAT(limits[1], testing::MatchesRegex("Max core file size +0 +0 +bytes"));
+    for (const std::string& bounded : {limits[0], limits[2]})
+        EXPECT_THAT(bounded, testing::Not(HasSubstr("unlimited")));
+    std::vector<std::string> open;
+    for (const auto& descriptor : std::filesystem::directory_iterator("/proc/" + std::to_string(program) + "/fd")) {
+        const std::string target = std::filesystem::read_symlink(descriptor).string();
+        open.push_back(descriptor.path().filename().string() + " " + target.substr(0, target.find(':')));
+    }
+    std::ranges::sort(open);
+    EXPECT_THAT(open, ElementsAre("0 socket", "1 /dev/null", "2 /dev/null"));
     EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
-// Once confined, a process may use the descriptors that it has, and memory; anything else ends it.
+// Once confined, a process may use the descriptors that it has, memory within its bounds, and abort; anything else ends
+// it.
 TEST(DecoderSandboxTest, AConfinedProcessCanDoNothingButUseWhatItHas) {
     std::array<int, 2> given{};
     ASSERT_EQ(pipe(given.data()), 0);
-    const std::vector<std::pair<std::string, std::function<bool()>>> cases{
+    constexpr int done = 0;
+    constexpr int refused = -1; // the call failed, and the process lives on
+    const auto mapped = [](std::size_t bytes, int protection) {
+        void* memory = mmap(nullptr, bytes, protection, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        return memory != MAP_FAILED;
+    };
+    const std::vector<std::tuple<std::string, std::function<bool()>, int>> cases{
+        // name, what it does, and how that ends: done, refused, or by a signal
         {"use what it has",
          [&] {
              std::vector<char> memory(8 << 20, 'x');
              char byte = 0;
              return write(given[1], memory.data(), 1) == 1 && read(given[0], &byte, 1) == 1 && byte == 'x';
-         }},
-        {"open a file", [] { return open("/etc/hostname", O_RDONLY) >= 0; }},
-        {"start a process", [] { return fork() >= 0; }},
-        {"run a program", [] { return execl("/bin/true", "true", nullptr) == 0; }},
-        {"make a socket", [] { return socket(AF_UNIX, SOCK_STREAM, 0) >= 0; }},
-        {"signal a process", [] { return kill(getppid(), 0) == 0; }},
-        {"map memory to run",
-         [] { return mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) != MAP_FAILED; }},
+         },
+         done},
+        {"hold the largest clip",
+         [] {
+             std::vector<std::int16_t> samples;
+             samples.reserve(decoderProtocol::mostBytes / sizeof(std::int16_t));
+             samples.resize(samples.capacity(), 1);
+             return samples.back() == 1;
+         },
+         done},
+        {"map 1 GiB", [&] { return mapped(std::size_t{1} << 30, PROT_READ | PROT_WRITE); }, refused},
+        {"grow its heap by 1 GiB",
+         [] {
+             const long end = syscall(SYS_brk, 0) + (1L << 30); // the break is where it was if it can't move
+             return syscall(SYS_brk, end) == end;
+         },
+         refused},
+        {"abort", []() -> bool { std::abort(); }, SIGABRT},
+        {"open a file", [] { return open("/etc/hostname", O_RDONLY) >= 0; }, SIGSYS},
+        {"start a process", [] { return fork() >= 0; }, SIGSYS},
+        {"run a program", [] { return execl("/bin/true", "true", nullptr) == 0; }, SIGSYS},
+        {"make a socket", [] { return socket(AF_UNIX, SOCK_STREAM, 0) >= 0; }, SIGSYS},
+        {"signal a process", [] { return kill(getppid(), 0) == 0; }, SIGSYS},
+        {"abort another", [] { return syscall(SYS_tgkill, getppid(), getppid(), SIGABRT) == 0; }, SIGSYS},
+        {"map memory to run", [&] { return mapped(4096, PROT_READ | PROT_EXEC); }, SIGSYS},
     };
-    for (const auto& [name, call] : cases) {
+    for (const auto& [name, call, ending] : cases) {
         const pid_t child = fork();
         if (child == 0) // which ends with the one call that ends a process, with nothing before it
             syscall(SYS_exit_group, !decoderSandbox::confine() ? 2 : call() ? 0 : 1);
         int status = 0;
         waitpid(child, &status, 0);
-        if (name == "use what it has")
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+        if (ending == done || ending == refused)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (ending == done ? 0 : 1)) << name << ": " << status;
         else
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << name;
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ending) << name << ": " << status;
     }
     close(given[0]);
     close(given[1]);

@@ -116,6 +116,8 @@ private:
         if (source_.size < 0)
             return AVERROR(errno);
         most_ = protocol::mostBytesFor(static_cast<std::uintmax_t>(source_.size));
+        // At once, as the process is bounded to about as much: growing would need twice as much again.
+        samples_->reserve(static_cast<std::size_t>(most_ / sizeof(Samples::value_type)));
         constexpr int bufferSize = 1 << 16;
         auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
         io_.reset(buffer ? avio_alloc_context(buffer, bufferSize, 0, &source_, &Source::read, nullptr, &Source::seek)

@@ -2,13 +2,15 @@
 // to answer: its first line is what to do, and what follows is sent first.
 //   serve      send it, and serve the next request
 //   die        send it, and crash, as on an illegal instruction
+//   abort      send it, and abort
 //   exit       send it, and end
 //   hang PIPE  open the named pipe, which tells its reader that the request is here, and never answer
 //   hand FILE  send it, start a child that keeps the socket and never answers, write its id to the file, and end
 //   daemon TAG start a process that leaves its session and lives on, with TAG, a number of seconds, among its
 //              arguments; then send it, and serve the next request
 //   pid        answer with the process's id, as the game sees it, as the samples
-//   inherited  answer with a failure that lists what it has of the game's: descriptors, environment and SIGPIPE
+//   inherited  answer with a failure that lists what it has of the game's: descriptors and what each is open on,
+//              environment and SIGPIPE
 
 #include <array>
 #include <csignal>
@@ -60,8 +62,13 @@ std::string inherited(int file) {
     DIR* folder = opendir("/proc/self/fd");
     for (const dirent* entry = nullptr; (entry = readdir(folder));)
         if (const int number = std::atoi(entry->d_name);
-            entry->d_name[0] != '.' && number != file && number != dirfd(folder))
-            answer += " " + std::to_string(number);
+            entry->d_name[0] != '.' && number != file && number != dirfd(folder)) {
+            std::array<char, 256> target{};
+            const std::string link = "/proc/self/fd/" + std::string(entry->d_name);
+            const ssize_t length = readlink(link.c_str(), target.data(), target.size() - 1);
+            const std::string on = length > 0 ? std::string(target.data(), static_cast<std::size_t>(length)) : "?";
+            answer += " " + std::to_string(number) + " " + (on.starts_with("socket:") ? "socket" : on);
+        }
     closedir(folder);
     int variables = 0;
     for (char** variable = environ; *variable; ++variable)
@@ -108,7 +115,9 @@ int main() {
             sent += static_cast<std::size_t>(now);
         }
         if (action == "die")
-            __builtin_trap(); // which no PID namespace's first process can ignore, as it can a signal to itself
+            __builtin_trap();
+        if (action == "abort")
+            std::abort();
         if (action.starts_with("hand ")) {
             std::array<int, 2> told{};
             if (pipe(told.data()) != 0)
