@@ -6,6 +6,7 @@
 #include <csignal>
 
 int main(int argc, char** argv) {
+    engine::desktop::openStandardDescriptors();
     std::signal(SIGPIPE, SIG_IGN); // a log line that can't be written is lost, and the game goes on
     std::signal(SIGXFSZ, SIG_IGN); // a write past a limit on the size of files fails as on a full disk
     DesktopHost host(engine::desktop::dataDirectory(velmoraProduct.name));

@@ -73,6 +73,7 @@ public:
 extern "C" {
 
 jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    engine::desktop::openStandardDescriptors();
     java::setVirtualMachine(vm);
     return java::version;
 }

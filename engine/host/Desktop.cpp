@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -68,6 +70,17 @@ std::string language() {
         if (const std::string locale = environment(variable); !locale.empty())
             return locale == "POSIX" || locale.starts_with('C') ? "en" : locale.substr(0, locale.find_first_of("_.@-"));
     return "en";
+}
+
+void openStandardDescriptors() {
+    for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(standard, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lowest free number, which is this one, as those below it are open; unless another thread took it.
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0 && null != standard)
+            close(null);
+    }
 }
 
 } // namespace engine::desktop

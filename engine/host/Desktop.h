@@ -18,4 +18,8 @@ Path temporaryFolder();
 // The two-letter code of the locale's language, whether or not the locale is installed.
 std::string language();
 
+// Opens each of the standard input, output and error that is closed on /dev/null, so that no file that the process
+// opens later takes its number and gets what is written there. For the start, before anything else is opened.
+void openStandardDescriptors();
+
 } // namespace engine::desktop

@@ -59,8 +59,10 @@ TEST(ProgramTest, SaysInOneLineWhyItDoesNotStart) {
 }
 
 // The real program, once it has launched the game, with its log going into a pipe that no one reads, or else into a
-// file.
-pid_t startWithClosedLog(const engine::Path& dataHome, const engine::Path& logFile = {}) {
+// file, or with no standard descriptors at all.
+enum class Standard { pipe, closed };
+pid_t startWithClosedLog(const engine::Path& dataHome, const engine::Path& logFile = {},
+                         Standard standard = Standard::pipe) {
     std::array<int, 2> pipe{};
     EXPECT_EQ(::pipe(pipe.data()), 0);
     close(pipe[0]);
@@ -77,7 +79,11 @@ pid_t startWithClosedLog(const engine::Path& dataHome, const engine::Path& logFi
         options.environment.push_back(std::string(name) + "=" + (before ? before : "") +
                                       ":log_path=" + (dataHome / "sanitizer").string());
     }
-    const pid_t game = startProgram({VELMORA_PROGRAM, "--verbose", "--size", "64x64"}, options);
+    const Lines command{VELMORA_PROGRAM, "--verbose", "--size", "64x64"};
+    const pid_t game = standard == Standard::closed ? startProgram({"/bin/sh", "-c", "exec \"$@\" <&- >&- 2>&-", "sh",
+                                                                    command[0], command[1], command[2], command[3]},
+                                                                   options)
+                                                    : startProgram(command, options);
     EXPECT_NE(game, 0);
     close(pipe[1]);
 
@@ -117,6 +123,22 @@ TEST(ProgramTest, EndsCleanlyOnASignalAndOutlivesItsLog) {
         kill(game, signal);
         EXPECT_EQ(statusOf(game, std::chrono::seconds(10)), 0) << sigdescr_np(signal) << saidBy(dataHome.path());
     }
+}
+
+// Started with its standard descriptors closed, the game opens them on /dev/null before anything else, so that none of
+// its files, as the store of its sounds, takes one of their numbers and gets what is written there.
+TEST(ProgramTest, OpensItsClosedStandardDescriptorsOnDevNull) {
+    const Scratch dataHome;
+    const pid_t game = startWithClosedLog(dataHome.path(), {}, Standard::closed);
+    std::vector<std::string> open;
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        std::error_code error;
+        const auto link = "/proc/" + std::to_string(game) + "/fd/" + std::to_string(descriptor);
+        open.push_back(std::filesystem::read_symlink(link, error).string());
+    }
+    EXPECT_THAT(open, testing::ElementsAre("/dev/null", "/dev/null", "/dev/null"));
+    kill(game, SIGTERM);
+    EXPECT_EQ(statusOf(game, std::chrono::seconds(10)), 0) << saidBy(dataHome.path());
 }
 
 // Where files may not grow, as where a size limit is set for them, a write fails as on a full disk, and the game goes
