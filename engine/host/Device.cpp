@@ -97,27 +97,40 @@ bool Device::runFrame() {
 
 double Device::awaitFrame() {
     const bool animating = engine_.director.animating();
+    // How long nothing is due if nothing comes in; none after a frame that drew or while anything moves.
+    const Seconds quiet(animating ? engine_.quietFor() : 0);
     // No frame is made while nothing is due, once what the loader brings is in.
-    const Seconds quiet(animating && !bringing() ? engine_.quietFor() : 0);
-    if (quiet > framePeriod) {
-        awaitEvent(lastFrame_ + std::chrono::ceil<Clock::duration>(std::min(quiet, longestWait)));
+    const bool still = quiet > framePeriod && !bringing();
+    Seconds due = animating ? framePeriod : backgroundPeriod;
+    if (still) {
+        due = std::min(quiet, longestWait);
+        awaitEvent(lastFrame_ + std::chrono::ceil<Clock::duration>(due));
         // The frame after such a wait is due at once, however soon an event ended it, and the next a period later.
         nextFrame_ = time_.now();
     } else {
         // A late frame is not made up for.
-        nextFrame_ = std::max(nextFrame_ + (animating ? framePeriod : backgroundPeriod), time_.now());
-        time_.sleepUntil(nextFrame_);
+        nextFrame_ = std::max(nextFrame_ + std::chrono::ceil<Clock::duration>(due), time_.now());
+        if (animating)
+            time_.sleepUntil(nextFrame_);
+        else
+            awaitEvent(nextFrame_); // a window that comes back shows its picture at once
     }
     const Clock::time_point now = time_.now();
     const Seconds elapsed = now - std::exchange(lastFrame_, now);
+    // Of a wait that ended late, as a frame that did, the game is given at most what was due and one longest step:
+    // the time that the process stood still, or the machine held it up, is skipped. So what fell due meanwhile comes
+    // in its order, each in a frame of its own, and what the first starts has its time before the next.
+    const Seconds given = std::min(elapsed, due + Seconds(Engine::longestStep));
     const bool builtAhead = std::exchange(builtAhead_, false);
-    if ((quiet <= framePeriod && !builtAhead) || elapsed <= framePeriod)
-        return elapsed.count();
+    if (!(still || builtAhead) || given <= framePeriod)
+        return std::min(given.count(), Engine::longestStep);
     // After a wait in which nothing was due, or a frame in which nothing moved while the graphics driver built ahead,
-    // however long that took, all but a frame's worth passes quietly, before the events that came meanwhile, so that
-    // what they set going starts from their frame; and the frame takes an ordinary step.
-    engine_.passQuietly(elapsed - framePeriod);
-    return Seconds(framePeriod).count();
+    // all that is given but a frame's worth passes quietly, before the events that came meanwhile, so that what they
+    // set going starts from their frame; and the frame takes an ordinary step. Nothing falls due in the quiet part:
+    // what is given beyond the first that is due goes to the frame.
+    const Seconds passed = std::min<Seconds>(given - framePeriod, quiet);
+    engine_.passQuietly(passed);
+    return std::min((given - passed).count(), Engine::longestStep);
 }
 
 bool Device::bringing() const {
@@ -148,7 +161,10 @@ bool Device::runFrame(double elapsed) {
             engine_.setSurfaceSize(window_->pixelSize());
         loader_->start(); // not before, so that nothing competes with the first picture
         renderer_.completePrograms();
-    } else if (renderer_.hasWaysToPrepare() && !windowLost() && engine_.quietFor() > 0) {
+    } else if (engine_.director.animating() && renderer_.hasWaysToPrepare() && !windowLost() &&
+               engine_.quietFor() > 0) {
+        // Only where the scene would be drawn, as the time of such a frame passes quietly: a minimised window's
+        // timers stand.
         renderer_.prepareAhead(preparingPerFrame.count());
         builtAhead_ = true;
     }

@@ -29,7 +29,8 @@ public:
 
     // The wait alone. Gives the seconds that the game's clock is to advance: those since the last wait ended, but for
     // a wait in which nothing was due, whose time passes quietly. Such a wait ends at the first event, or when
-    // something falls due, and within a quarter of a second of a quit signal.
+    // something falls due, and within a quarter of a second of a quit signal. Of a wait or a frame that ended late, the
+    // game is given only what was due and one longest step.
     double awaitFrame();
 
     // The frame alone, for those who keep their own time. Tells whether it drew.

@@ -13,20 +13,27 @@ using namespace std::chrono_literals;
 using Clock = engine::LoopTime::Clock;
 using Seconds = std::chrono::duration<double>;
 
-// A clock that moves only as the loop sleeps or waits on it. An event or a quit signal can be set to come at a time
-// of it: the event ends the wait it comes in, and the signal, as a real one does, the wait's piece.
+// Where the loop can be held up: in a sleep between frames, in a wait in which nothing was due, or in a frame.
+enum class Stall { inSleep, inWait, inFrame };
+
+// A clock that moves only as the loop sleeps or waits on it, or as it is told to jump, as when the process is stopped.
+// An event or a quit signal can be set to come at a time of it: the event ends the wait it comes in, and the signal,
+// as a real one does, the wait's piece.
 class TestTime final : public engine::LoopTime {
 public:
     Clock::time_point now() override { return now_; }
-    void sleepUntil(Clock::time_point then) override { now_ = std::max(now_, then); }
+    void sleepUntil(Clock::time_point then) override {
+        now_ = std::max(now_, then);
+        jumpIf(Stall::inSleep);
+    }
     bool awaitEvent(std::chrono::milliseconds longest) override {
         ++waits;
         const Clock::time_point end = now_ + longest;
+        if (jumpIf(Stall::inWait) && now_ >= end)
+            return false;
         if (event_ && *event_ <= end) {
             now_ = std::max(now_, *std::exchange(event_, std::nullopt));
-            SDL_Event event{};
-            event.type = SDL_USEREVENT;
-            SDL_PushEvent(&event);
+            SDL_PushEvent(&eventToCome_);
             return true;
         }
         if (signal_ && *signal_ <= end) {
@@ -37,14 +44,27 @@ public:
         return false;
     }
 
-    void eventAt(Seconds fromNow) { event_ = now_ + std::chrono::ceil<Clock::duration>(fromNow); }
+    void eventAt(Seconds fromNow, SDL_Event event = {.type = SDL_USEREVENT}) {
+        event_ = now_ + std::chrono::ceil<Clock::duration>(fromNow);
+        eventToCome_ = event;
+    }
     void signalAt(Seconds fromNow) { signal_ = now_ + std::chrono::ceil<Clock::duration>(fromNow); }
+    // In the next sleep or wait of this kind; a jump in a frame is the test's own, with jumpIf().
+    void jumpIn(Stall place, Seconds by) { jump_ = {place, std::chrono::ceil<Clock::duration>(by)}; }
+    bool jumpIf(Stall place) {
+        if (!jump_ || jump_->first != place)
+            return false;
+        now_ += std::exchange(jump_, std::nullopt)->second;
+        return true;
+    }
 
     int waits = 0;
 
 private:
     Clock::time_point now_ = Clock::now();
     std::optional<Clock::time_point> event_, signal_;
+    SDL_Event eventToCome_{};
+    std::optional<std::pair<Stall, Clock::duration>> jump_;
 };
 
 // Notes when its timers fall due on the loop's clock, and counts the time that the engine has been given.
@@ -54,7 +74,10 @@ struct Clocked : engine::Node {
     }
     void note(float /*elapsed*/) { due.push_back(sinceStart()); }
     void noteOther(float /*elapsed*/) { otherDue.push_back(sinceStart()); }
-    void count(float elapsed) { given += elapsed; }
+    void count(float elapsed) {
+        given += elapsed;
+        time.jumpIf(Stall::inFrame);
+    }
     double sinceStart() const { return Seconds(time.now() - start).count(); }
 
     TestTime& time;
@@ -90,8 +113,13 @@ protected:
         device = std::get<0>(engine::Device::open(velmoraProduct, Lines{"--size", "96x256"}, host, time));
         surfaceCreated(device->window().pixelSize());
         // The test's own events only: other tests open windows on the same display.
-        SDL_SetEventFilter([](void*, SDL_Event* e) { return int{e->type == SDL_QUIT || e->type == SDL_USEREVENT}; },
-                           nullptr);
+        SDL_SetEventFilter(
+            [](void*, SDL_Event* e) {
+                return int{e->type == SDL_QUIT || e->type == SDL_USEREVENT ||
+                           (e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                                                           e->window.event == SDL_WINDOWEVENT_RESTORED))};
+            },
+            nullptr);
         // Once the splash has all that it brings, a still scene of the test's own.
         for (int frame = 0; frame < 2000 && (device->bringing() || frame < 10); ++frame) {
             device->runFrame();
@@ -187,6 +215,80 @@ TEST_F(LoopTest, ALongWaitAndOneThatAQuitSignalEndsPassTheTimeThatTheyTook) {
     EXPECT_GE(clocked->sinceStart() - before, 1);
     EXPECT_LE(clocked->sinceStart() - before, 1.25 + 2 * frame);
     EXPECT_NEAR(clocked->given, clocked->sinceStart(), 0.01);
+}
+
+// Whichever wait the loop is held up in, the game is given no more of it than one longest step beyond what was due:
+// two timers 0.4 s apart fall due in their order and in frames of their own, as far apart as they should be.
+TEST_F(LoopTest, AStallInASleepAWaitOrAFrameSkipsAllButOneLongestStep) {
+    constexpr double stall = 3;
+    constexpr double step = engine::Engine::longestStep;
+    struct Case {
+        Stall place;
+        double firstDue; // on the loop's clock
+    };
+    for (const auto [place, firstDue] : {
+             // while something moves, so that the loop sleeps between frames: the stall counts one step
+             Case{Stall::inSleep, 1 + stall - step},
+             // from the start of the wait for the first timer, which then falls due as it ends
+             Case{Stall::inWait, stall},
+             // in a frame that an event makes 0.2 s into that wait
+             Case{Stall::inFrame, 0.2 + stall},
+         }) {
+        SCOPED_TRACE(static_cast<int>(place));
+        clocked->due.clear();
+        clocked->otherDue.clear();
+        const double start = clocked->sinceStart();
+        clocked->timeline().schedule(&Clocked::note, engine::Timing::once(1));
+        clocked->timeline().schedule(&Clocked::noteOther, engine::Timing::once(1.4));
+        if (place == Stall::inSleep)
+            clocked->timeline().run(engine::actions::moveBy(0.5, {10, 0}));
+        if (place == Stall::inFrame)
+            time.eventAt(0.2s);
+        time.jumpIn(place, Seconds(stall));
+        runUntil([&] { return !clocked->otherDue.empty(); }, start + 60);
+        ASSERT_EQ(clocked->due.size(), 1u);
+        ASSERT_EQ(clocked->otherDue.size(), 1u);
+        EXPECT_NEAR(clocked->due[0] - start, firstDue, 2 * frame);
+        EXPECT_GE(clocked->otherDue[0] - clocked->due[0], 0.4 - step - frame) << "the two came too close";
+        EXPECT_LE(clocked->otherDue[0] - clocked->due[0], 0.4 + 2 * frame);
+    }
+}
+
+// Minimised, the game stands still: however long the window stays so, its timers keep their time, also while the
+// graphics driver has code to build ahead. Once restored, the window's picture comes in the next frame.
+TEST(LoopMinimisedTest, AMinimisedWindowsTimersStandAndItsRestoringShowsAtOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    LogRecorder log;
+    Scratch scratch;
+    DesktopHost host{scratch.path()};
+    TestTime time;
+    const auto device = std::get<0>(engine::Device::open(velmoraProduct, Lines{"--size", "96x256"}, host, time));
+    surfaceCreated(device->window().pixelSize());
+    SDL_SetEventFilter([](void*, SDL_Event* e) { return int{e->type == SDL_WINDOWEVENT}; }, nullptr);
+    device->runFrame(); // the first picture, after which the driver builds ahead
+    const engine::Ref<Clocked> clocked = engine::make<Clocked>(time);
+    engine::director().runningScene()->add(clocked.get());
+    clocked->timeline().schedule(&Clocked::note, engine::Timing::once(5));
+    SDL_Event window{.type = SDL_WINDOWEVENT};
+    window.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&window);
+    device->runFrame();
+    ASSERT_FALSE(engine::director().animating());
+    EXPECT_TRUE(device->bringing()) << "nothing was left to build ahead";
+    const double quiet = clocked->timeline().quietFor();
+    for (int frame = 0; frame < 600; ++frame)
+        device->runFrame();
+    EXPECT_GT(clocked->sinceStart(), 30);
+    EXPECT_TRUE(clocked->due.empty());
+    EXPECT_EQ(clocked->timeline().quietFor(), quiet) << "a minimised window's timer moved";
+
+    window.window.event = SDL_WINDOWEVENT_RESTORED;
+    time.eventAt(10ms, window);
+    const double restoring = clocked->sinceStart();
+    device->runFrame();
+    EXPECT_TRUE(engine::director().animating());
+    EXPECT_NEAR(clocked->sinceStart() - restoring, 0.01, 1e-3) << "the restored window waited";
+    SDL_SetEventFilter(nullptr, nullptr);
 }
 
 } // namespace

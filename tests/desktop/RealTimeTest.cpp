@@ -51,6 +51,32 @@ bool isTurnPassLine(const std::string& line) {
     return line.starts_with("X== ");
 }
 
+// The angle at which a tap found its car, from the tap's line.
+double angleIn(const std::string& line) {
+    std::size_t at = line.find(tapLine);
+    if (at == std::string::npos)
+        return std::numeric_limits<double>::quiet_NaN();
+    for (at += std::strlen(tapLine); at < line.size() && (line[at] == '=' || line[at] == ' ');)
+        ++at;
+    return std::strtod(line.c_str() + at, nullptr);
+}
+
+// The game is stopped, as a suspend or a starved machine stops it, in the still moment of a drive: after its car
+// has stood still (1.5 s after the tap) and before the turn pass (1.7 s). Then the turn pass, the turn that it starts
+// and the opening of the lock come in that order, each in its frame, and the first tap after the lock drives its car.
+constexpr auto stillMoment = 1.6s;
+constexpr auto stop = 0.5s;
+
+void stopInTheStillMoment(Player& player, Clock::time_point drive) {
+    std::this_thread::sleep_until(drive + stillMoment);
+    player.stopFor(stop);
+}
+
+// A drive is known by its turn pass, which only a drive sets going.
+bool drove(Player& player, Clock::time_point tap) {
+    return bool(player.awaitLine(isTurnPassLine, tap, 2.5s + stop));
+}
+
 // Where level 1's cars stand, and which of them to tap for a shortest win.
 struct Board {
     Board() : puzzle(velmora::data), placement(Puzzle::placementOf(velmora::data.startNode)) {}
@@ -182,22 +208,26 @@ TEST(RealTimeTest, TheTimedRulesOfALevelHoldAsThePlayerPlays) {
     const auto [stuck, firstMove] = lockedByATapThatMovesNothing(player, board);
     expectAfter(secondsBetween(stuck, firstMove), 2.1, "the lock of a tap that moves nothing");
 
-    // Every move of a shortest win, each tapped for as soon as the lock opens. A car that is still turning when it
-    // opens does not drive, and is tapped again, as a player would: a drive is known by its turn pass.
+    // Every move of a shortest win, each tapped for as soon as the lock opens, and the game stopped in the still moment
+    // of every drive but the last. A tap that finds its car still turning is taken and locks the board, and its car
+    // does not drive: that is a failure, as the player's tap was swallowed.
     std::vector<Clock::time_point> taps{firstMove};
-    Clock::time_point lastTap = firstMove;
+    std::optional<double> angleAfterStop;
+    std::optional<double> lockAfterStop;
     double winAfterTap = 0;
     for (const board::Car car : board.puzzle.solution(board.placement)) {
-        for (int tries = 1;; ++tries) {
-            const auto tap = player.clickUntil(board.spotOf(car), tapLine, 10s);
-            ASSERT_TRUE(tap) << "move " << taps.size() + 1;
-            expectAfter(secondsBetween(lastTap, tap), 2.1, "the lock of a tap");
-            lastTap = *tap;
-            if (player.awaitLine(isTurnPassLine, *tap, 2.5s))
-                break;
-            ASSERT_LT(tries, 3) << "move " << taps.size() + 1 << " never drove";
+        stopInTheStillMoment(player, taps.back());
+        const auto tap = player.clickUntil(board.spotOf(car), tapLine, 10s);
+        ASSERT_TRUE(tap) << "move " << taps.size() + 1;
+        expectAfter(secondsBetween(taps.back(), tap), 2.1, "the lock of a tap");
+        if (!angleAfterStop) {
+            lockAfterStop = secondsBetween(taps.back(), tap);
+            angleAfterStop = angleIn(player.lineAt(Player::holding(tapLine), *tap));
         }
-        taps.push_back(lastTap);
+        ASSERT_TRUE(drove(player, *tap)) << "move " << taps.size() + 1 << ": the first tap after the lock, at "
+                                         << angleIn(player.lineAt(Player::holding(tapLine), *tap))
+                                         << " degrees, did not drive its car";
+        taps.push_back(*tap);
         const Point from = board.spotOf(car);
         board.placement = *board.puzzle.after(board.placement, car);
         // The win comes as the last car is within reach of its place, a little before its drive ends.
@@ -234,11 +264,13 @@ TEST(RealTimeTest, TheTimedRulesOfALevelHoldAsThePlayerPlays) {
     const double late = 0.3 + 2048.0 / engine::sampleRate;
     EXPECT_GE(praiseAt - winAt, 1 - late) << "the praise after the win";
     EXPECT_LE(praiseAt - winAt, 1 + late) << "the praise after the win";
-    std::printf("Measured: lock %.3f s, turn pass %.3f s, level-complete screen %.3f s after the winning tap, "
-                "praise %.3f s after the win\n",
-                secondsBetween(stuck, firstMove),
-                secondsBetween(taps.front(), player.lineAfter(isTurnPassLine, taps.front())),
-                secondsBetween(taps.back(), complete), praiseAt - winAt);
+    std::printf("Measured: lock %.3f s, level-complete screen %.3f s after the winning tap, praise %.3f s after the "
+                "win; after a stop of %.1f s %.1f s into a drive: turn pass %.3f s, lock %.3f s, the next car found at "
+                "%.1f degrees\n",
+                secondsBetween(stuck, firstMove), secondsBetween(taps.back(), complete), praiseAt - winAt,
+                Seconds(stop).count(), Seconds(stillMoment).count(),
+                secondsBetween(taps.front(), player.lineAfter(isTurnPassLine, taps.front())), lockAfterStop.value_or(0),
+                angleAfterStop.value_or(0));
 }
 
 // The same lock, with the game as the JNI library of the Java part, whose thread runs the loop.
@@ -252,8 +284,17 @@ TEST(RealTimeTest, TheTapLockHoldsInTheJvm) {
     Board board;
     const auto [stuck, firstMove] = lockedByATapThatMovesNothing(player, board);
     expectAfter(secondsBetween(stuck, firstMove), 2.1, "the lock of a tap that moves nothing");
+    stopInTheStillMoment(player, firstMove);
     const auto second = player.clickUntil(board.spotOf(board.puzzle.solution(board.placement).front()), tapLine, 10s);
+    ASSERT_TRUE(second);
     expectAfter(secondsBetween(firstMove, second), 2.1, "the lock of a drive");
+    const double angle = angleIn(player.lineAt(Player::holding(tapLine), *second));
+    EXPECT_TRUE(drove(player, *second)) << "the first tap after the lock, at " << angle << " degrees, did not drive";
+    std::printf("Measured: after a stop of %.1f s %.1f s into a drive: turn pass %.3f s, lock %.3f s, the next car "
+                "found at %.1f degrees\n",
+                Seconds(stop).count(), Seconds(stillMoment).count(),
+                secondsBetween(firstMove, player.lineAfter(isTurnPassLine, firstMove)),
+                secondsBetween(firstMove, second), angle);
     EXPECT_EQ(player.end(), 0);
 #else
     GTEST_SKIP() << "built without the Java part";

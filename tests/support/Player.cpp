@@ -69,6 +69,12 @@ int Player::end() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void Player::stopFor(Seconds length) {
+    kill(process_, SIGSTOP);
+    std::this_thread::sleep_for(length);
+    kill(process_, SIGCONT);
+}
+
 Player::Match Player::holding(std::string text) {
     return [text = std::move(text)](const std::string& line) { return line.find(text) != std::string::npos; };
 }
@@ -79,6 +85,14 @@ std::optional<Player::Clock::time_point> Player::lineAfter(const Match& match, C
         if (when > since && match(line))
             return when;
     return std::nullopt;
+}
+
+std::string Player::lineAt(const Match& match, Clock::time_point when) {
+    const std::scoped_lock lock(mutex_);
+    for (const auto& [at, line] : lines_)
+        if (at == when && match(line))
+            return line;
+    return {};
 }
 
 std::optional<Player::Clock::time_point> Player::awaitLine(const Match& match, Clock::time_point since,

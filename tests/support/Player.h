@@ -35,6 +35,8 @@ public:
     // When the first line that matches came after `since`; nothing if none has, or has within `longest`.
     std::optional<Clock::time_point> lineAfter(const Match& match, Clock::time_point since);
     std::optional<Clock::time_point> awaitLine(const Match& match, Clock::time_point since, Seconds longest);
+    // The line that matches and came at `when`, as lineAfter() or clickUntil() gave it; empty if there is none.
+    std::string lineAt(const Match& match, Clock::time_point when);
     Lines linesSoFar();
     // Each line so far after the seconds from the start at which it came.
     std::string transcript();
@@ -51,6 +53,9 @@ public:
 
     // When the window first showed what `shows` looks for, looking every 10 ms from now.
     std::optional<Clock::time_point> awaitPicture(const std::function<bool()>& shows, Seconds longest);
+
+    // Stops the program for `length`, as a suspend or a starved machine does, and lets it go on.
+    void stopFor(Seconds length);
 
     // Ends the program with SIGTERM; its exit status, or -1 if it was killed.
     int end();
