@@ -90,7 +90,9 @@ void InputRouter::findListeners(bool (Layer::*listens)() const) {
         if (auto* layer = dynamic_cast<Layer*>(&node); layer && (layer->*listens)())
             listeners_.emplace_back(layer);
     };
-    if (director_.runningScene() && !director_.inTransition())
+    // Nor does one that has asked for another, which it is about to leave: the taps that a stall heaps into one frame
+    // lead to one next screen, not to one each.
+    if (director_.runningScene() && !director_.inTransition() && !director_.changing())
         director_.runningScene()->visit(collect);
     director_.overlay().visit(collect);
 }

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-// Hands touches and the back key to the layers of the running scene. Layers don't register: they are looked up for
-// each event, so one that is added, removed or switched off, even during a dispatch, needs no bookkeeping.
+// Hands touches and the back key to the layers of the running scene, unless it is about to be left. Layers don't
+// register: they are looked up for each event, so one that is added, removed or switched off, even during a dispatch,
+// needs no bookkeeping.
 class InputRouter {
 public:
     explicit InputRouter(const Director& director) : director_(director) {}

@@ -60,13 +60,18 @@ void Director::advance(double step) {
         if (node.timeline().admit())
             busyNodes_.emplace_back(&node);
     };
-    for (Node* root : std::initializer_list<Node*>{leaving_.get(), running_.get(), overlay_.get()})
+    if (leaving_)
+        leaving_->visit(admit);
+    const std::size_t leavingNodes = busyNodes_.size(); // which come first
+    for (Node* root : std::initializer_list<Node*>{running_.get(), overlay_.get()})
         if (root)
             root->visit(admit);
     for (const Ref<Node>& node : busyNodes_)
         node->timeline().advanceActions(step);
-    for (const Ref<Node>& node : busyNodes_)
-        node->timeline().fireTimers(step);
+    // A scene that is being left goes on moving, but runs no timer, which could lead elsewhere: the player's last
+    // choice stands.
+    for (std::size_t i = leavingNodes; i < busyNodes_.size(); ++i)
+        busyNodes_[i]->timeline().fireTimers(step);
     busyNodes_.clear();
 
     current_.elapsed += step;
@@ -78,7 +83,7 @@ double Director::quietFor() {
     double quiet = std::numeric_limits<double>::infinity();
     if (paused_)
         return quiet;
-    if (leaving_ || (!stack_.empty() && stack_.back() != running_))
+    if (leaving_ || changing())
         return 0;
     for (Node* root : std::initializer_list<Node*>{running_.get(), overlay_.get()})
         if (root)

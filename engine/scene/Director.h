@@ -30,6 +30,8 @@ public:
     // During a transition, the scene that it leads to. Null before the first frame.
     Scene* runningScene() const { return running_.get(); }
     bool inTransition() const { return bool(leaving_); }
+    // Whether another scene has been asked for, which runs from the next frame.
+    bool changing() const { return !stack_.empty() && stack_.back() != running_; }
 
     // Runs and is drawn above whatever scene there is, for the engine's own messages.
     Node& overlay() const { return *overlay_; }

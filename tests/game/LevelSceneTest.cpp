@@ -170,6 +170,22 @@ TEST_F(LevelSceneTest, TheBackKeyBuildsTwoTitlesAndKeepsOne) {
     EXPECT_EQ(engine::Object::liveCount(), withOneTitle);
 }
 
+// The title that the home button brings moves in over the level while the level-complete screen falls due; the level
+// that it leaves does not bring that screen after all.
+TEST_F(LevelSceneTest, HomeJustBeforeTheLevelCompleteScreenGoesHome) {
+    for (const double afterWin : {1.8, 1.85, 1.9, 1.95, 1.99}) {
+        checkscreen = 0;
+        openLevel(1);
+        solve();
+        while (checkscreen == 0)
+            pass(0.01, 0.01);
+        pass(afterWin);
+        tapPicture("Setting_home.png");
+        pass(1.5);
+        EXPECT_TRUE(isOn<HelloWorld>()) << afterWin << " s after the win";
+    }
+}
+
 TEST_F(LevelSceneTest, HomeAndAWinMayFallIntoEachOtherAndLeaveOneWorkingScreen) {
     for (int frames = 160; frames < 190; ++frames) {
         openLevel(1);

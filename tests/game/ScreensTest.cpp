@@ -34,6 +34,18 @@ TEST_F(ScreensTest, TheSplashWaitsForAReleaseOnItsPlayPicture) {
     EXPECT_THAT(takeCalls(), ElementsAre("showMore", "mainScreenTrue", "getInstance"));
 }
 
+// As when a stall heaps them into one frame.
+TEST_F(ScreensTest, QuickTapsOnTheSplashBuildOneTitle) {
+    launch();
+    takeCalls();
+    for (int taps = 0; taps < 10; ++taps)
+        tap({398, 236});
+    pass(0);
+    EXPECT_TRUE(isOn<HelloWorld>());
+    EXPECT_THAT(takeHeard(), ElementsAre("loop BG.mp3", "velmora.mp3"));
+    EXPECT_THAT(takeCalls(), ElementsAre("showMore", "mainScreenTrue"));
+}
+
 TEST_F(ScreensTest, TheTitleAssemblesInASecondAndKeepsMoving) {
     present(HelloWorld::scene());
     EXPECT_EQ(centreOf(showing("maintitle.png")), (Point{1500, 700}));
