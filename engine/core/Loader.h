@@ -13,8 +13,8 @@ namespace engine {
 
 // Does slow work ahead of time, in order, on a thread of its own. A result that is asked for before its turn is
 // worked out by the asker, who therefore never waits behind other jobs. Jobs not yet begun are dropped at the end, and
-// the end waits for the job under way, so that no job outlives what it uses. So a job must end: the engine's read
-// only files that are regular, which are refused otherwise at once, and the sound program is stopped first.
+// the end waits for the job under way, so that no job outlives what it uses. So a job must end. The engine's do: they
+// read only regular files, and refuse any other at once, and the sound program is stopped before the end waits.
 class Loader {
     struct Job;
     template <class T>

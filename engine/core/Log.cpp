@@ -4,32 +4,12 @@
 #include <cstdio>
 #include <mutex>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace engine {
 namespace {
 
 std::mutex logMutex;
 bool showsDebug = false;
 LogSink logSink;
-
-// A copy of stderr as the program found it, so that no line is lost while the sound libraries' complaints on stderr
-// are sent elsewhere, which they may be on another thread.
-std::FILE* logStream() {
-    static std::FILE* const stream = [] {
-        const int copy = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        std::FILE* copied = copy < 0 ? nullptr : fdopen(copy, "w");
-        if (!copied)
-            return stderr;
-        std::setvbuf(copied, nullptr, _IONBF, 0);
-        return copied;
-    }();
-    return stream;
-}
-
-// Before main, while stderr is surely the program's own.
-[[maybe_unused]] std::FILE* const streamTakenEarly = logStream();
 
 [[gnu::format(printf, 3, 0)]] void write(Severity severity, const char* tag, const char* format,
                                          std::va_list arguments) {
@@ -42,7 +22,7 @@ std::FILE* logStream() {
     if (logSink)
         logSink(severity, line);
     else
-        std::fprintf(logStream(), "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 } // namespace

@@ -9,7 +9,7 @@ namespace engine {
 // on most screens only a few small things move.
 class ChangedArea {
 public:
-    ChangedArea() { rects_.reserve(256); } // no frame has to grow it
+    ChangedArea() { rects_.reserve(256); } // more than most frames need; one that needs more grows it
 
     // No two share a pixel. Empty if the frame is better drawn whole: when its batches don't line up with those
     // before, when it draws into a texture, whose picture can't be followed, or when most of it changed.
