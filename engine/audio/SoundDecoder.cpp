@@ -23,6 +23,12 @@ namespace {
 
 namespace protocol = decoderProtocol;
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A wait for the program is cut into pieces, so that one that ends later than it should tells how long the game stood
+// still.
+constexpr auto waitPiece = 50ms;
+constexpr auto lookingLate = 10ms;
 
 // The most that is read into memory at a time of what the program says it sends, so that a program that offers much
 // and sends little costs little.
@@ -130,6 +136,8 @@ private:
 
     bool send(int file) {
         asked_ = Clock::now();
+        pieceEnds_ = Clock::time_point::max();
+        stoodStill_ = {};
         const std::string request = std::string(protocol::decodeRequest) + "\n";
         std::array<char, CMSG_SPACE(sizeof(int))> control{};
         iovec part{const_cast<char*>(request.data()), request.size()};
@@ -212,10 +220,17 @@ private:
         while (size > 0) {
             std::array<pollfd, 3> waits{
                 {{program_->socket(), POLLIN, 0}, {program_->endedEvent(), POLLIN, 0}, {stopped, POLLIN, 0}}};
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0)
+            // A piece of the wait that ended late saw the game stopped, or held up by the machine: that time is not
+            // the program's.
+            const Clock::time_point now = Clock::now();
+            if (now - pieceEnds_ > lookingLate)
+                stoodStill_ += now - pieceEnds_;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline + stoodStill_ - now);
+            if (left.count() <= 0)
                 return Received::late;
-            if (poll(waits.data(), waits.size(), static_cast<int>(left)) < 0 && errno != EINTR)
+            const auto piece = std::min(left, waitPiece);
+            pieceEnds_ = now + piece;
+            if (poll(waits.data(), waits.size(), static_cast<int>(piece.count())) < 0 && errno != EINTR)
                 return Received::broken;
             if (waits[2].revents != 0)
                 return Received::stopped;
@@ -236,6 +251,8 @@ private:
 
     std::unique_ptr<ConfinedProgram> program_;
     Clock::time_point asked_;
+    Clock::time_point pieceEnds_;  // when the piece of the wait under way is to end at the latest
+    Clock::duration stoodStill_{}; // since the request, which its deadline does not count
     Path lastFile_;
 };
 

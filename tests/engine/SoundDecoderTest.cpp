@@ -120,6 +120,33 @@ TEST_F(SoundDecoderTest, AProgramThatFailsLosesOnlyItsSoundWithOneLineThatSaysWh
     EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
+// The game, stopped as a suspend stops it while the program decodes: the answer that waits for it when it goes on is
+// taken, as the time that it stood still is not the program's.
+TEST_F(SoundDecoderTest, AnAnswerThatCameWhileTheGameWasStoppedIsTaken) {
+    const auto stopAndDecode = [&] {
+        bool heard = false;
+        {
+            SoundDecoder decoder(STAND_IN_DECODER, testDeadline);
+            pidOf(decoder); // once the program runs
+            auto samples = std::async(std::launch::async,
+                                      [&] { return decoder.decode(sound("late", "late 200\nok 8\n12345678")); });
+            std::this_thread::sleep_for(100ms);
+            const pid_t game = getpid();
+            const pid_t waker = fork();
+            if (waker == 0) {
+                std::this_thread::sleep_for(2s);
+                kill(game, SIGCONT);
+                _exit(0);
+            }
+            raise(SIGSTOP);
+            waitpid(waker, nullptr, 0);
+            heard = samples.get().size() == 4;
+        }
+        std::exit(heard ? 0 : 1);
+    };
+    EXPECT_EXIT(stopAndDecode(), testing::ExitedWithCode(0), "^$");
+}
+
 // A read may be given less room than its file could hold, as by a store that is nearly full: more is refused unread,
 // in exact bytes where the rounded sizes would read as the same figure.
 TEST_F(SoundDecoderTest, AnAnswerPastTheRoomGivenIsRefusedBeforeItIsRead) {

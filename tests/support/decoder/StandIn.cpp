@@ -8,6 +8,7 @@
 //   hand FILE  send it, start a child that keeps the socket and never answers, write its id to the file, and end
 //   daemon TAG start a process that leaves its session and lives on, with TAG, a number of seconds, among its
 //              arguments; then send it, and serve the next request
+//   late MS    wait MS milliseconds, send it, and serve the next request
 //   pid        answer with the process's id, as the game sees it, as the samples
 //   inherited  answer with a failure that lists what it has of the game's: descriptors and what each is open on,
 //              environment and SIGPIPE
@@ -89,6 +90,8 @@ int main() {
         if (action.starts_with("hang ")) {
             open(action.substr(5).c_str(), O_WRONLY | O_CLOEXEC);
             pause();
+        } else if (action.starts_with("late ")) {
+            usleep(static_cast<useconds_t>(std::atoi(action.c_str() + 5)) * 1000);
         } else if (action == "pid") {
             const pid_t pid = outerPid();
             answer = "ok 4\n" + std::string(reinterpret_cast<const char*>(&pid), sizeof pid);
