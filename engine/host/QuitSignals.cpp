@@ -14,10 +14,14 @@ namespace {
 // Less than this of the game thread's time between two looks, and it stands still: it waits for what won't come.
 constexpr std::int64_t stillness = 1'000'000; // nanoseconds
 
+// A look that comes later than this after it was due, as when the process was stopped, saw a time in which the game
+// thread could not run: it judges nothing.
+constexpr std::int64_t lateLook = 250'000'000; // nanoseconds
+
 std::atomic<bool> quitSignalled = false;
 std::atomic<bool> timed = false;    // SIGALRM is ours
 std::atomic<bool> watching = false; // a frame is under way that saw no signal at its start
-std::atomic<std::int64_t> ranAtSignal = 0, ranAtLook = 0;
+std::atomic<std::int64_t> ranAtSignal = 0, ranAtLook = 0, lookDue = 0;
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free,
               "for a signal handler");
 
@@ -42,16 +46,28 @@ std::int64_t gameThreadRan() {
     return std::int64_t{ran.tv_sec} * 1'000'000'000 + ran.tv_nsec;
 }
 
+std::int64_t now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+void lookAgainLater() {
+    lookDue = now() + std::int64_t{watch.still} * 1'000'000'000;
+    alarm(watch.still);
+}
+
 // Every `still` seconds after the signal, until the frame ends.
 void lookAtTheFrame() {
     if (!watching)
         return;
     const std::int64_t ran = gameThreadRan();
-    if (ran < 0 || ran - ranAtLook.exchange(ran) < stillness)
+    const bool onTime = now() - lookDue < lateLook;
+    if (ran < 0 || (ran - ranAtLook.exchange(ran) < stillness && onTime))
         endAtOnce(stillLine);
     if (ran - ranAtSignal > std::int64_t{watch.busy} * 1'000'000'000)
         endAtOnce(busyLine);
-    alarm(watch.still);
+    lookAgainLater();
 }
 
 void noteQuit(int signal) {
@@ -67,7 +83,7 @@ void noteQuit(int signal) {
     ranAtSignal = ran;
     ranAtLook = ran;
     watching = true;
-    alarm(watch.still);
+    lookAgainLater();
 }
 
 } // namespace

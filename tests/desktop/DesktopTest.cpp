@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -195,6 +196,17 @@ TEST(QuitSignalsDeathTest, EndTheProcessAtOnceWhenTheFrameStandsStillOrRunsOnOrO
         for (;;)
             workFor(1s, 1);
     };
+    // The whole process, as a suspend or a debugger stops it, until another process lets it go on; started with
+    // almost none of the game thread's time, so that its frame has stood still.
+    const auto stopped = [](int seconds) {
+        const std::string wake = "sleep " + std::to_string(seconds) + "; kill -CONT " + std::to_string(getpid());
+        const std::array<const char*, 4> command{"sh", "-c", wake.c_str(), nullptr};
+        pid_t waker = 0;
+        if (posix_spawnp(&waker, "sh", nullptr, nullptr, const_cast<char* const*>(command.data()), environ) != 0)
+            std::exit(4);
+        raise(SIGSTOP);
+        waitpid(waker, nullptr, 0);
+    };
     struct Case {
         const char* frame;
         int signals;
@@ -208,6 +220,7 @@ TEST(QuitSignalsDeathTest, EndTheProcessAtOnceWhenTheFrameStandsStillOrRunsOnOrO
         {"runs on", 1, forever, 1, "^velmora: .* ran on for 2 s of its time after the signal to quit\n$", 2s},
         {"is slow, on a machine that gives it a fifth of a core", 1, [&] { workFor(2s, 0.2); }, 0, "^$", 2s},
         {"works for 1.5 s", 1, [&] { workFor(1500ms, 1); }, 0, "^$", 1500ms},
+        {"is stopped for 2 s", 1, [&] { stopped(2); }, 0, "^$", 2s},
         {"ends in time", 1, [] {}, 0, "^$", 0ms},
         {"sees a second signal", 2, never, 1, "^velmora: .* on a second signal to quit\n$", 0ms},
     };
