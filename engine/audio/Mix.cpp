@@ -7,6 +7,15 @@
 
 namespace engine {
 
+namespace {
+
+Mix::Clock::duration framesLast(std::size_t frames) {
+    return std::chrono::duration_cast<Mix::Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(frames) / sampleRate));
+}
+
+} // namespace
+
 Mix::EffectId Mix::play(const std::shared_ptr<Sound>& sound, bool loop, Clock::time_point now) {
     const std::scoped_lock lock(mutex_);
     if (sound->state == Sound::State::failed)
@@ -161,27 +170,42 @@ void Mix::fill(std::span<std::int16_t> out, Clock::time_point heard) {
             sums_[i] += heard_[i] * musicGain_;
         musicPlaying_ = got == out.size() || !music_->finished();
     }
-    for (std::size_t c = 0; c < channels_.size(); ++c) {
-        Channel& channel = channels_[c];
-        // Its moment has passed: it has not come in time, or, but for a loop, it could be heard only too late.
-        if (channel.sound && !channel.begun && (!channel.samples || !channel.loops) && heard - channel.asked > lateness)
-            std::swap(ended[c], channel);
-        for (std::size_t i = 0; channel.samples && !channel.paused && i < out.size();) {
-            const Samples& samples = *channel.samples;
-            const std::size_t count = std::min(out.size() - i, samples.size() - channel.next);
-            for (std::size_t j = 0; j < count; ++j)
-                sums_[i + j] += samples[channel.next + j] * effectsGain_;
-            i += count;
-            channel.next += count;
-            channel.begun = true;
-            if (channel.next == samples.size()) {
-                channel.next = 0;
-                if (!channel.loops)
-                    std::swap(ended[c], channel);
-            }
+    for (std::size_t c = 0; c < channels_.size(); ++c)
+        mixChannel(channels_[c], ended[c], heard);
+    limit(out);
+}
+
+// Into sums_; a channel that ends is swapped with `ended`.
+void Mix::mixChannel(Channel& channel, Channel& ended, Clock::time_point heard) {
+    const std::size_t size = sums_.size();
+    // Its moment has passed: it has not come in time, or, but for a loop, it could be heard only too late.
+    if (channel.sound && !channel.begun && (!channel.samples || !channel.loops) && heard - channel.asked > lateness)
+        std::swap(ended, channel);
+    // One that has begun goes on where it was: if that is far from its time now, it fades out instead.
+    if (channel.samples && !channel.paused && !channel.loops && channel.nextHeard &&
+        heard - *channel.nextHeard > lateness) {
+        const Samples& samples = *channel.samples;
+        const std::size_t count = std::min({size, samples.size() - channel.next, std::size_t{2} * fadeFrames});
+        for (std::size_t j = 0; j < count; ++j)
+            sums_[j] += samples[channel.next + j] * effectsGain_ * (fadeFrames - static_cast<int>(j / 2)) / fadeFrames;
+        std::swap(ended, channel);
+    }
+    channel.nextHeard.reset();
+    for (std::size_t i = 0; channel.samples && !channel.paused && i < size;) {
+        const Samples& samples = *channel.samples;
+        const std::size_t count = std::min(size - i, samples.size() - channel.next);
+        for (std::size_t j = 0; j < count; ++j)
+            sums_[i + j] += samples[channel.next + j] * effectsGain_;
+        i += count;
+        channel.next += count;
+        channel.begun = true;
+        channel.nextHeard = heard + framesLast(size / 2);
+        if (channel.next == samples.size()) {
+            channel.next = 0;
+            if (!channel.loops)
+                std::swap(ended, channel);
         }
     }
-    limit(out);
 }
 
 // Each frame's gain is what keeps it within the ceiling, or less: it falls no faster than over attackFrames, so that

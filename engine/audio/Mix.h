@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -45,7 +46,10 @@ public:
     // How late a sound may be heard after its moment: a sound asked for before it was decoded plays if it is ready by
     // then, and never if not; and one that would be heard later, as after a device that stalled, never starts. A sound
     // that loops starts late: it is to be heard for as long as it plays.
+    // An effect that has begun and would be heard later than that, as a device that stalled holds it up, ends with a
+    // fade of fadeFrames.
     static constexpr auto lateness = std::chrono::milliseconds(300);
+    static constexpr int fadeFrames = 441; // 10 ms
 
     // However many sounds play at once, what is heard stays within this, as a limiter turns the whole down, ahead of
     // each peak that would pass it, within attackFrames, and back up over releaseFrames: the mix never clips.
@@ -95,6 +99,7 @@ private:
         std::shared_ptr<Sound> sound;           // none on a free channel
         std::shared_ptr<const Samples> samples; // none while the sound is decoded
         Clock::time_point asked;
+        std::optional<Clock::time_point> nextHeard{}; // when the next sample is due, once begun, unless paused
         std::size_t next = 0;
         bool begun = false;
         bool loops = false;
@@ -103,6 +108,7 @@ private:
     };
 
     Channel* channelOf(EffectId effect);
+    void mixChannel(Channel& channel, Channel& ended, Clock::time_point heard);
     void limit(std::span<std::int16_t> out); // the sums, into out
     std::shared_ptr<const Samples> share(Samples samples);
     bool musicReady() const;

@@ -212,6 +212,28 @@ TEST_F(MixTest, ASoundThatWouldBeHeardTooLateNeverStarts) {
 
 // Sixteen sounds at full scale, with the music, neither wrap nor clip: the limiter keeps each sample within the ceiling
 // and of its sign. What is within the ceiling is heard as it is, and after a loud passage again within the release.
+// A device that stalls while an effect plays holds it up. When it goes on, far from the effect's moment, the effect
+// ends with a short fade, and does not play its rest late. One that was paused meanwhile goes on where it was.
+TEST_F(MixTest, AnEffectBegunBeforeTheDeviceStalledEndsWithAShortFade) {
+    const Samples second(std::size_t{2} * sampleRate, 10000);
+    const std::size_t fade = std::size_t{2} * Mix::fadeFrames;
+    mix.play(decoded(second), false, start);
+    EXPECT_THAT(next(1000), Each(10000));
+    const Samples afterAStall = next(fade + 1000, 20s);
+    EXPECT_EQ(afterAStall.front(), 10000);
+    EXPECT_LT(afterAStall[fade / 2], 5100);
+    EXPECT_GT(afterAStall[fade / 2], 4900) << "halfway through the fade";
+    EXPECT_THAT(std::span(afterAStall).subspan(fade), Each(0));
+    EXPECT_THAT(next(1000, 20s), Each(0)) << "its channel is free";
+
+    const Mix::EffectId paused = mix.play(decoded(second), false, start + 20s);
+    EXPECT_THAT(next(1000, 20s), Each(10000));
+    mix.setPaused(paused, true);
+    EXPECT_THAT(next(1000, 40s), Each(0));
+    mix.setPaused(paused, false);
+    EXPECT_THAT(next(1000, 40s), Each(10000)) << "the paused one goes on";
+}
+
 TEST_F(MixTest, TheMixNeverWrapsNorClips) {
     Samples loud;
     for (int i = 0; i < 4000; ++i)
