@@ -7,13 +7,14 @@
 #include "Classes/shell/demoClass.h"
 #include "Classes/toolkit/QelSound.h"
 
+#include <usage.h>
+
 const engine::Product velmoraProduct{
     .title = "Velmora",
     .name = "velmora",
     .version = VELMORA_VERSION,
     .windowSize = designSize,
-    .description = "Drive each car to the parking zone of its own colour. Click a car that faces the\n"
-                   "empty place to drive it there. Escape goes back to the title.",
+    .usage = usage,
     .firstPictures = SplashActivity::pictures,
 };
 

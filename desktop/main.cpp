@@ -10,7 +10,9 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN); // a log line that can't be written is lost, and the game goes on
     std::signal(SIGXFSZ, SIG_IGN); // a write past a limit on the size of files fails as on a full disk
     DesktopHost host(engine::desktop::dataDirectory(velmoraProduct.name));
-    const auto opened = engine::Device::open(velmoraProduct, std::vector<std::string>(argv + 1, argv + argc), host);
+    engine::Product product = velmoraProduct;
+    product.command = argv[0]; // for --help, as the user typed it
+    const auto opened = engine::Device::open(product, std::vector<std::string>(argv + 1, argv + argc), host);
     if (const auto* exit = std::get_if<engine::Exit>(&opened))
         return exit->report();
 

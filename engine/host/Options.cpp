@@ -28,12 +28,11 @@ std::optional<Size> parseSize(std::string_view text) {
 }
 
 std::string usage(const Product& product) {
-    return std::string("Usage: ") + product.name + " [options]\n\n" + product.description + R"(
-
-  --size WxH   the window's size, for example 600x800
-  --verbose    write the debug log to stderr
-  --help       show this text
-  --version    show the version)";
+    std::string text =
+        std::string("Usage: ") + (product.command ? product.command : product.name) + " [options]\n\n" + product.usage;
+    while (text.ends_with('\n'))
+        text.pop_back();
+    return text;
 }
 
 Exit badUsage(const Product& product, const std::string& problem) {

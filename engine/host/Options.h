@@ -14,7 +14,8 @@ struct Product {
     const char* name; // of the command and of its folders
     const char* version;
     Size windowSize;
-    const char* description;
+    const char* usage;             // what --help shows below its first line, which names the command
+    const char* command = nullptr; // as it was started, if not by its name
     // Of the assets folder: those that the first screen shows, which decode while the window opens.
     std::span<const char* const> firstPictures = {};
 };

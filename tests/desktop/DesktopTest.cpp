@@ -56,7 +56,10 @@ TEST(ProgramTest, SaysInOneLineWhyItDoesNotStart) {
         EXPECT_EQ(actualStatus, status) << command;
         EXPECT_THAT(output, AllOf(HasSubstr(words), Not(testing::ContainsRegex("\n."))));
     }
-    EXPECT_THAT(run(program + " --help"), testing::Pair(0, HasSubstr("--size WxH")));
+    // The help names the program as it was started, and says what the file that ./play shows says.
+    std::string usage = engine::readFile(assetsFolder.parent_path() / "Classes/usage.txt", 1 << 16).value_or("");
+    EXPECT_THAT(usage, HasSubstr("--size WxH"));
+    EXPECT_THAT(run(program + " --help"), testing::Pair(0, "Usage: " VELMORA_PROGRAM " [options]\n\n" + usage));
 }
 
 // The real program, once it has launched the game, with its log going into a pipe that no one reads, or else into a
@@ -389,6 +392,14 @@ TEST_F(DeviceTest, TheLeftButtonAndFingersTouchAndEscapeIsTheBackKey) {
     send(escape);
     EXPECT_TRUE(isOn<HelloWorld>());
     EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+}
+
+// Where there is no Java part, the analytics call is answered in words that say so, not taken for a method missed.
+TEST_F(DeviceTest, TheAnalyticsHaveNoServiceHereAndNothingIsMissed) {
+    EXPECT_THAT(log.takeDebug(),
+                AllOf(testing::Contains(testing::MatchesRegex("The desktop has no analytics service, so the tracking "
+                                                              "identifier [A-Z]{2}-[0-9]{8}-[0-9] goes nowhere")),
+                      testing::Each(Not(HasSubstr("Failed")))));
 }
 
 TEST_F(DeviceTest, DrawsWhenExposedNeverWhileMinimisedAndEndsOnASignal) {

@@ -20,8 +20,13 @@ final class ProgramTest extends Test {
 
     public static void answersItsOptionsAsTheDesktopDoes() throws Exception {
         String[][] cases = {{"--help"}, {"--version"}, {"--size", "1x1"}, {"--größe🚗"}, {}};
-        for (String[] options : cases)
-            expect(withoutDisplay(command(JAVA, options)), withoutDisplay(command(DESKTOP, options)));
+        for (String[] options : cases) {
+            // Each help names the program as it was started: the desktop's by its path, the jar's by the game's name.
+            Outcome desktop = withoutDisplay(command(DESKTOP, options));
+            expect(withoutDisplay(command(JAVA, options)),
+                   new Outcome(desktop.out().replaceFirst("^Usage: \\./velmora ", "Usage: velmora "), desktop.err(),
+                               desktop.status()));
+        }
     }
 
     public static void aSignalEndsItCleanly() throws Exception {
