@@ -133,7 +133,7 @@ TEST_F(ClipStoreTest, AClipPastTheTotalStaysOut) {
 TEST_F(ClipStoreTest, AGetDoesNotWaitForAPutThatIsWriting) {
     const int faults = static_cast<int>(syscall(SYS_userfaultfd, O_CLOEXEC));
     if (faults < 0)
-        GTEST_SKIP() << "this system gives no userfaultfd here: " << std::strerror(errno);
+        GTEST_SKIP() << "the system gives this user no userfaultfd (" << std::strerror(errno) << ")";
     uffdio_api api{.api = UFFD_API, .features = 0, .ioctls = 0};
     ASSERT_EQ(ioctl(faults, UFFDIO_API, &api), 0);
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
