@@ -25,10 +25,16 @@ std::string shown(const engine::Path& file) {
 } // namespace
 
 bool DesktopHost::call(const engine::JavaMethod& method, const char* argument) {
-    if (std::string_view(method.name) != AndroidJNI::SaveImageAndroidJNI.name)
-        return false;
-    tellOfPicture(argument, saved);
-    return true;
+    if (std::string_view(method.name) == AndroidJNI::SaveImageAndroidJNI.name) {
+        tellOfPicture(argument, saved);
+        return true;
+    }
+    // The analytics have no service here, as they have none behind the Java part; the call is answered, not missed.
+    if (std::string_view(method.name) == "setTrackerWithTrackingId") {
+        engine::logDebug("The desktop has no analytics service, so the tracking identifier %s goes nowhere", argument);
+        return true;
+    }
+    return false;
 }
 
 void DesktopHost::observe(engine::Notifications& notifications) {

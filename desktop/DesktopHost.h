@@ -5,8 +5,9 @@
 #include "engine/host/FileSettings.h"
 #include "engine/host/Host.h"
 
-// The host where there is no Java part. Of the calls into that it answers only the share, by telling the player
-// where the picture is; and it tells them when the title could not save one.
+// The host where there is no Java part. Of the calls into that it answers the share, by telling the player where the
+// picture is, and the analytics, which have no service here; and it tells the player when the title could not save
+// a picture.
 class DesktopHost final : public engine::Host {
 public:
     // Without a directory nothing is saved.

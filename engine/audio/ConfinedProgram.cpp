@@ -105,7 +105,7 @@ public:
             if (pid < 0 && refusesNamespaces(*error)) {
                 std::call_once(said, [error = *error] {
                     logDebug("The sound decoder runs without namespaces of its own, as the system refuses them "
-                             "(%s): a keeper of the game's ends whatever it leaves",
+                             "(%s), so a keeper of the game's ends whatever a decoding leaves running",
                              std::strerror(error));
                 });
                 refused = true;
