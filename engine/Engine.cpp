@@ -16,7 +16,7 @@ Engine* currentEngine = nullptr;
 Engine::Engine(Host& host, Renderer& renderer, Audio& audio, Loader& loader, const Path& assets)
     : host(host), audio(audio), assets(assets), textures(assets, loader, renderer), emitters(assets), fonts(loader),
       renderer_(renderer) {
-    changed_.reserve(32); // as many as the changed area gives, so that no frame has to grow it
+    differences_.reserve(32); // as many as the changed area gives, so that no frame has to grow it
     currentEngine = this;
 }
 
@@ -88,7 +88,8 @@ double Engine::quietFor() {
 }
 
 bool Engine::draw(SurfaceHolds holds) {
-    changed_.clear();
+    changed_ = {};
+    differences_.clear();
     drewLast_ = false;
     if (!director.animating())
         return false;
@@ -99,16 +100,14 @@ bool Engine::draw(SurfaceHolds holds) {
         return false;
     drewLast_ = true;
     const Kept& kept = frameCache_.split(shown_, frame, view.surface, holds.lastFrame);
-    std::span<const PixelRect> drawn;
-    if (holds.lastFrame && kept.used) {
-        const std::vector<PixelRect>& rects = changedArea_.between(shown_, frame, view.surface);
-        changed_.assign(rects.begin(), rects.end());
-        drawn = holds.olderIn.empty() ? changed_ : changedArea_.widened(holds.olderIn, view.surface);
-        if (drawn.empty())
-            changed_.clear(); // drawn whole
-    }
+    const std::vector<PixelRect>& rects = changedArea_.between(shown_, frame, view.surface);
+    differences_.assign(rects.begin(), rects.end());
+    if (holds.lastFrame && kept.used && !differences_.empty())
+        changed_ = holds.olderIn.empty()
+                       ? std::span<const PixelRect>(differences_)
+                       : std::span<const PixelRect>(changedArea_.widened(holds.olderIn, view.surface));
     shown_ = frame;
-    renderer_.draw(shown_, view.surface, kept, drawn);
+    renderer_.draw(shown_, view.surface, kept, changed_);
     return true;
 }
 

@@ -43,12 +43,14 @@ public:
     void restoreSurface();
 
     // A frame: advance(), then draw(), which does nothing and says so if the surface already shows this picture, then
-    // finishFrame(). A surface that still holds the frame drawn last is drawn only where the new one differs, which
-    // changed() then gives, and where the surface holds an older frame; changed() is empty when the frame was drawn
-    // whole.
+    // finishFrame(). A surface that still holds the frame drawn last is drawn only where the new one differs, and
+    // where it holds an older frame: changed() gives where it was drawn, and is empty when it was drawn whole.
+    // differences() gives where the frame differs from the one drawn before, however it was drawn; empty if that is
+    // not known, or most of it.
     void advance(double elapsed);
     bool draw(SurfaceHolds holds = {});
     std::span<const PixelRect> changed() const { return changed_; }
+    std::span<const PixelRect> differences() const { return differences_; }
 
     // Once the frame's picture is on screen: writes the settings, if the frame asked for that, in the background. The
     // engine's end does the same, and waits for the write, so that nothing asked for is lost.
@@ -93,7 +95,8 @@ private:
     Frame shown_;
     FrameCache frameCache_;
     ChangedArea changedArea_;
-    std::vector<PixelRect> changed_;
+    std::span<const PixelRect> changed_; // of differences_, or of the changed area's own list
+    std::vector<PixelRect> differences_;
     std::unique_ptr<Application> application_;
     bool inBackground_ = false;
     bool drewLast_ = true;

@@ -157,7 +157,7 @@ bool Device::runFrame(double elapsed) {
     const bool drew = !windowLost() && engine_.draw(window_->prepare(engine_.view.surface));
     if (drew) {
         // A picture that the window could not show is drawn whole in the next frame.
-        if (!window_->present(engine_.changed()))
+        if (!window_->present(engine_.changed(), engine_.differences()))
             engine_.setSurfaceSize(window_->pixelSize());
         loader_->start(); // not before, so that nothing competes with the first picture
         renderer_.completePrograms();

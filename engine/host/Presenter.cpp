@@ -49,7 +49,7 @@ public:
             swap();
     }
     SurfaceHolds holds() override { return {}; }
-    bool show(std::span<const PixelRect> /*changed*/, Size /*drawable*/) override {
+    bool show(Drawn /*drawn*/, Size /*drawable*/) override {
         swap();
         return true;
     }
@@ -80,7 +80,7 @@ public:
         holds_ = false;
     }
     SurfaceHolds holds() override { return {holds_, {}}; }
-    bool show(std::span<const PixelRect> changed, Size drawable) override {
+    bool show(Drawn drawn, Size drawable) override {
         // A part of a picture of the size before could lie outside the buffer, which the display refuses.
         if (std::exchange(swapNext_, false) || resizedSince(drawable)) {
             swap();
@@ -88,9 +88,9 @@ public:
             return true;
         }
         const PixelRect whole = wholeOf(drawable);
-        if (changed.empty())
+        if (drawn.drawnIn.empty())
             copyPart(whole);
-        for (const PixelRect& rect : changed)
+        for (const PixelRect& rect : drawn.drawnIn)
             copyPart(rect.within(whole));
         holds_ = true;
         return true;
@@ -125,8 +125,8 @@ public:
     SurfaceHolds holds() override { return {holds_, {}}; }
     // Parts drawn over the picture before, in a buffer that may have taken the window's new size as they were drawn,
     // and so hold nothing else, are not shown. A change before the first of them is queued by then.
-    bool show(std::span<const PixelRect> changed, Size drawable) override {
-        if (!changed.empty() && resizedSince(drawable)) {
+    bool show(Drawn drawn, Size drawable) override {
+        if (!drawn.drawnIn.empty() && resizedSince(drawable)) {
             holds_ = false;
             return false;
         }
@@ -169,14 +169,15 @@ public:
         }
         return {true, older_};
     }
-    bool show(std::span<const PixelRect> changed, Size drawable) override {
+    // The changes are kept however the picture was drawn, so that a buffer of that age after it can be drawn in parts.
+    bool show(Drawn drawn, Size drawable) override {
         std::vector<PixelRect>& frame = changed_.at(next_);
         frame.clear();
         const PixelRect whole = wholeOf(drawable);
-        for (const PixelRect& rect : changed)
+        for (const PixelRect& rect : drawn.differences)
             if (const PixelRect part = rect.within(whole); !part.empty())
                 frame.push_back(part);
-        if (!changed.empty() && frame.empty())
+        if (!drawn.differences.empty() && frame.empty())
             frame.push_back({}); // changed nothing on the buffer, which is not drawn whole
         next_ = (next_ + 1) % mostAge;
         frames_ = std::min(frames_ + 1, mostAge);
@@ -191,7 +192,7 @@ public:
 
 private:
     std::unique_ptr<AgedBuffers> buffers_;
-    std::array<std::vector<PixelRect>, mostAge> changed_; // in each frame shown, by parts; none where drawn whole
+    std::array<std::vector<PixelRect>, mostAge> changed_; // in each frame shown; none where that is not known
     std::size_t next_ = 0;
     std::size_t frames_ = 0; // shown since the first picture after a change, up to mostAge
     std::vector<PixelRect> older_;

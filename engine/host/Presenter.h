@@ -45,9 +45,13 @@ public:
     // What the buffer holds as a picture after the first is drawn in it.
     virtual SurfaceHolds holds() = 0;
 
-    // Shows the picture drawn at `drawable` pixels: whole, or where `changed` says that it differs from the one shown
-    // last. False if nothing is shown: then the next picture is to be drawn whole.
-    virtual bool show(std::span<const PixelRect> changed, Size drawable) = 0;
+    // A picture drawn whole, or in the rectangles `drawnIn`; and where it differs from the one shown last, if known.
+    struct Drawn {
+        std::span<const PixelRect> drawnIn, differences;
+    };
+
+    // Shows the picture drawn at `drawable` pixels. False if nothing is shown: then the next is to be drawn whole.
+    virtual bool show(Drawn drawn, Size drawable) = 0;
 
     // The picture on show was spoilt, as by another window over it: the next is drawn whole.
     virtual void forget() = 0;

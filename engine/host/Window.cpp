@@ -164,8 +164,8 @@ SurfaceHolds Window::prepare(Size picture) {
     return {};
 }
 
-bool Window::present(std::span<const PixelRect> changed) {
-    if (!presenter_->show(changed, preparing_.drawable)) {
+bool Window::present(std::span<const PixelRect> drawnIn, std::span<const PixelRect> differences) {
+    if (!presenter_->show({drawnIn, differences}, preparing_.drawable)) {
         restarted_.reset(); // and the sizes on show stay those before, so that the presenter hears of any change
         return false;
     }

@@ -41,11 +41,11 @@ public:
     // the drawable's size, of the picture's or of the context, nothing, so that the next picture is drawn whole.
     SurfaceHolds prepare(Size picture);
 
-    // Shows what was drawn since prepare(): all of it, or only where it differs from the picture shown last. The
-    // first picture after a change goes by a swap, which gives the drawable its new size; the way decides after that.
-    // False if nothing was shown, as parts drawn in a buffer that may have taken a new size, and lost the picture
-    // under them, as they were drawn: then the next picture is to be drawn whole.
-    bool present(std::span<const PixelRect> changed = {});
+    // Shows what was drawn since prepare(): whole, or in the rectangles `drawnIn`; `differences`, if any, are where it
+    // differs from the picture shown last. The first picture after a change goes by a swap, which gives the drawable
+    // its new size; the way decides after that. False if nothing was shown, as parts drawn in a buffer that may have
+    // taken a new size, and lost the picture under them, as they were drawn: then the next is to be drawn whole.
+    bool present(std::span<const PixelRect> drawnIn = {}, std::span<const PixelRect> differences = {});
 
     // For a caller that saw the picture exposed: the next is drawn whole.
     void forgetPicture();

@@ -152,7 +152,7 @@ TEST_P(EglResizeTest, PartsDrawnAsTheSizeChangesAreNotShown) {
     resizeWindow(window, 300, 400);
     ASSERT_TRUE(engine.draw(holds));
     ASSERT_FALSE(engine.changed().empty()) << "drawn in parts";
-    EXPECT_FALSE(device->window().present(engine.changed()));
+    EXPECT_FALSE(device->window().present(engine.changed(), engine.differences()));
     EXPECT_EQ(settle(), (Size{300, 400}));
     EXPECT_EQ(wrongPixels(), 0);
 }

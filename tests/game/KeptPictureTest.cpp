@@ -87,7 +87,7 @@ protected:
             pass(frameTime);
             if (engine().draw(window.prepare(engine().view.surface))) {
                 byParts += !engine().changed().empty();
-                EXPECT_TRUE(window.present(engine().changed()));
+                EXPECT_TRUE(window.present(engine().changed(), engine().differences()));
             }
         }
         EXPECT_GT(byParts, 60);

@@ -117,3 +117,58 @@ void resizeWindow(unsigned long window, int width, int height) {
 void maximiseWindow(unsigned long window, bool maximised) {
     send(window, "_NET_WM_STATE", {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}, maximised ? 1 : 0);
 }
+
+void minimiseWindow(unsigned long window, bool managed) {
+    if (Display* display = XOpenDisplay(nullptr)) {
+        if (managed)
+            XIconifyWindow(display, window, DefaultScreen(display));
+        else
+            XUnmapWindow(display, window);
+        XCloseDisplay(display);
+    }
+}
+
+void restoreWindow(unsigned long window) {
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XMapRaised(display, window);
+        XCloseDisplay(display);
+    }
+}
+
+bool isViewable(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XWindowAttributes attributes{};
+    const bool viewable = XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+    XCloseDisplay(display);
+    return viewable;
+}
+
+CoveringWindow::CoveringWindow(unsigned long under) : display_(XOpenDisplay(nullptr)) {
+    auto* display = static_cast<Display*>(display_);
+    if (!display)
+        return;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, under, &attributes);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, under, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XSetWindowAttributes set{};
+    set.override_redirect = True;
+    set.background_pixel = WhitePixel(display, DefaultScreen(display));
+    window_ = XCreateWindow(display, DefaultRootWindow(display), x - 10, y - 10,
+                            static_cast<unsigned>(attributes.width + 20), static_cast<unsigned>(attributes.height + 20),
+                            0, CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &set);
+    XMapRaised(display, window_);
+    XSync(display, False);
+}
+
+CoveringWindow::~CoveringWindow() {
+    auto* display = static_cast<Display*>(display_);
+    if (!display)
+        return;
+    XDestroyWindow(display, window_);
+    XCloseDisplay(display);
+}

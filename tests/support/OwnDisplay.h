@@ -27,3 +27,23 @@ private:
 // manager to maximise it or to stop.
 void resizeWindow(unsigned long window, int width, int height);
 void maximiseWindow(unsigned long window, bool maximised);
+
+// Minimises the window as a user would, through the window manager if `managed`, or else unmaps it; maps it again.
+void minimiseWindow(unsigned long window, bool managed);
+void restoreWindow(unsigned long window);
+
+// Whether the window is mapped, and all its ancestors.
+bool isViewable(unsigned long window);
+
+// A window of another program over the whole of this one while it lives.
+class CoveringWindow {
+public:
+    explicit CoveringWindow(unsigned long under);
+    CoveringWindow(const CoveringWindow&) = delete;
+    CoveringWindow& operator=(const CoveringWindow&) = delete;
+    ~CoveringWindow();
+
+private:
+    void* display_; // Xlib's Display
+    unsigned long window_ = 0;
+};
