@@ -58,7 +58,8 @@ public:
 
     // How long the next frame can wait if nothing comes in from outside: not at all after a frame that drew, as the
     // next may differ too, nor while anything moves, nor before a call asked for in the next frame. After such a wait,
-    // passQuietly() lets all of it but a frame's worth pass, so that the frame takes an ordinary step. It takes any
+    // passQuietly() lets all of it but a frame's worth pass, so that the frame takes an ordinary step; never more than
+    // this much, so that nothing falls due unseen, nor more than was due of a wait that ended late. It takes any
     // duration, in the seconds that the timers count, so that a host can't hand it another unit.
     double quietFor();
     void passQuietly(std::chrono::duration<double> time) { director.passQuietly(time.count()); }
