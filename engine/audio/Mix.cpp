@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <utility>
 
 namespace engine {
@@ -208,25 +209,48 @@ void Mix::mixChannel(Channel& channel, Channel& ended, Clock::time_point heard) 
     }
 }
 
-// Each frame's gain is what keeps it within the ceiling, or less: it falls no faster than over attackFrames, so that
-// it starts to fall ahead of a peak, and rises no faster than over releaseFrames. Only at the start of a fill can it
-// fall at once, as what came before is heard already.
+// Each frame asks for the gain that keeps it within the ceiling. The gain held at a frame is the least that the frames
+// within holdFrames before it asked for, and rises no faster than over releaseFrames. The gain heard is the mean of
+// the held gains of the frame and of the attackFrames after it: as each of those holds the frame's own, it is never
+// more than the frame asks for, and it falls in a straight line over attackFrames ahead of a peak. What comes after a
+// fill is taken to ask for nothing; so only at the start of a fill can the gain fall faster, as what came before is
+// heard already.
 void Mix::limit(std::span<std::int16_t> out) {
-    constexpr float attack = 1.0F / attackFrames;
     constexpr float release = 1.0F / releaseFrames;
+    constexpr std::size_t span = attackFrames + 1;
     const std::size_t frames = out.size() / 2;
-    gains_.resize(frames);
-    for (std::size_t f = 0; f < frames; ++f) {
+    asked_.resize(holdFrames + 1);
+    gains_.resize(frames + attackFrames);
+    for (std::size_t f = 0; f < frames; ++f, ++frame_) {
         const int peak = std::max(std::abs(sums_[2 * f]), std::abs(sums_[2 * f + 1])) / fullGain;
-        gains_[f] = peak > ceiling ? static_cast<float>(ceiling) / static_cast<float>(peak) : 1.0F;
+        const float asked = peak > ceiling ? static_cast<float>(ceiling) / static_cast<float>(peak) : 1.0F;
+        if (askedCount_ > 0 && asked_[firstAsked_].frame + holdFrames < frame_) {
+            firstAsked_ = (firstAsked_ + 1) % asked_.size();
+            --askedCount_;
+        }
+        while (askedCount_ > 0 && asked_[(firstAsked_ + askedCount_ - 1) % asked_.size()].gain >= asked)
+            --askedCount_;
+        asked_[(firstAsked_ + askedCount_++) % asked_.size()] = {frame_, asked};
+        heldGain_ = gains_[f] = std::min(asked_[firstAsked_].gain, heldGain_ + release);
     }
-    for (std::size_t f = frames; f-- > 1;)
-        gains_[f - 1] = std::min(gains_[f - 1], gains_[f] + attack);
-    for (std::size_t f = 0; f < frames; ++f)
-        gain_ = gains_[f] = std::min(gains_[f], gain_ + release);
+    // What the frames after the fill would hold if they asked for nothing.
+    float after = heldGain_;
+    for (std::size_t f = frames, held = 0; f < gains_.size(); ++f) {
+        const std::uint64_t frame = frame_ + (f - frames);
+        while (held < askedCount_ && asked_[(firstAsked_ + held) % asked_.size()].frame + holdFrames < frame)
+            ++held;
+        const float asked = held < askedCount_ ? asked_[(firstAsked_ + held) % asked_.size()].gain : 1.0F;
+        after = gains_[f] = std::min(asked, after + release);
+    }
+    double sum = frames > 0 ? std::accumulate(gains_.begin(), gains_.begin() + span, 0.0) : heldGain_ * double{span};
+    float gain = heldGain_;
     for (std::size_t i = 0; i < out.size(); ++i) {
+        if (const std::size_t f = i / 2; i % 2 == 0 && f < frames) {
+            gain = static_cast<float>(sum / span);
+            if (f + span < gains_.size())
+                sum += gains_[f + span] - gains_[f];
+        }
         const int sample = sums_[i] / fullGain;
-        const float gain = i / 2 < frames ? gains_[i / 2] : gain_;
         const long limited = gain < 1 ? std::lround(static_cast<float>(sample) * gain) : sample;
         out[i] = static_cast<std::int16_t>(std::clamp(limited, long{-ceiling}, long{ceiling}));
     }

@@ -51,10 +51,13 @@ public:
     static constexpr auto lateness = std::chrono::milliseconds(300);
     static constexpr int fadeFrames = 441; // 10 ms
 
-    // However many sounds play at once, what is heard stays within this, as a limiter turns the whole down, ahead of
-    // each peak that would pass it, within attackFrames, and back up over releaseFrames: the mix never clips.
+    // However many sounds play at once, what is heard stays within this, as a limiter turns the whole down: smoothly,
+    // over the attackFrames ahead of each peak that would pass it; it holds the gain for holdFrames after it, which is
+    // longer than a period of the lowest notes, so that a sustained loud sound is only turned down and keeps its shape;
+    // then back up over releaseFrames. The mix never clips.
     static constexpr int ceiling = 29490;      // nine tenths of full scale
     static constexpr int attackFrames = 88;    // 2 ms
+    static constexpr int holdFrames = 882;     // 20 ms
     static constexpr int releaseFrames = 4410; // 100 ms
 
     static constexpr std::size_t channelCount = 16;
@@ -123,8 +126,17 @@ private:
     std::shared_ptr<std::atomic<std::size_t>> held_ = std::make_shared<std::atomic<std::size_t>>(0);
     std::vector<int> sums_;           // the mixing thread's own
     std::vector<std::int16_t> heard_; // the same
-    std::vector<float> gains_;        // the same: the limiter's, for each frame
-    float gain_ = 1;                  // the same: the limiter's at the end of the last fill
+    // The limiter's, the mixing thread's own. The gain that each frame asks for, as it keeps it within the ceiling,
+    // and those of the frames within holdFrames before it that ask for less than any after them; from the oldest.
+    struct Asked {
+        std::uint64_t frame;
+        float gain;
+    };
+    std::vector<Asked> asked_;
+    std::size_t firstAsked_ = 0, askedCount_ = 0; // asked_ is a ring
+    std::uint64_t frame_ = 0;                     // frames limited so far
+    float heldGain_ = 1;                          // the held gain of the last frame, once released over time
+    std::vector<float> gains_;                    // for each frame of a fill, and after it
 };
 
 } // namespace engine

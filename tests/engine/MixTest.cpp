@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <future>
+#include <iterator>
 #include <numeric>
 #include <thread>
 
@@ -210,8 +213,6 @@ TEST_F(MixTest, ASoundThatWouldBeHeardTooLateNeverStarts) {
     EXPECT_NE(mix.play(decoded({1}), false, start + 1s), 0u) << "the stale ones' channels are free";
 }
 
-// Sixteen sounds at full scale, with the music, neither wrap nor clip: the limiter keeps each sample within the ceiling
-// and of its sign. What is within the ceiling is heard as it is, and after a loud passage again within the release.
 // A device that stalls while an effect plays holds it up. When it goes on, far from the effect's moment, the effect
 // ends with a short fade, and does not play its rest late. One that was paused meanwhile goes on where it was.
 TEST_F(MixTest, AnEffectBegunBeforeTheDeviceStalledEndsWithAShortFade) {
@@ -234,6 +235,9 @@ TEST_F(MixTest, AnEffectBegunBeforeTheDeviceStalledEndsWithAShortFade) {
     EXPECT_THAT(next(1000, 40s), Each(10000)) << "the paused one goes on";
 }
 
+// Sixteen sounds at full scale, with the music, neither wrap nor clip: the limiter keeps each sample within the ceiling
+// and of its sign. What is within the ceiling is heard as it is, and after a loud passage again once the gain has been
+// held and released.
 TEST_F(MixTest, TheMixNeverWrapsNorClips) {
     Samples loud;
     for (int i = 0; i < 4000; ++i)
@@ -246,11 +250,87 @@ TEST_F(MixTest, TheMixNeverWrapsNorClips) {
         ASSERT_LE(std::abs(heard[i]), Mix::ceiling) << i;
         ASSERT_EQ(heard[i] > 0, loud[i] > 0) << i << ": of its sign";
     }
-    next(std::size_t{2} * Mix::releaseFrames);
+    next(std::size_t{2} * (Mix::holdFrames + Mix::releaseFrames));
     mix.dropMusic();
     const Samples quiet{1000, -1000, 29000, -29000, 0, 7};
     mix.play(decoded(quiet), false, start);
     EXPECT_EQ(next(quiet.size()), quiet);
+}
+
+// A loud passage, here two sounds that each come near full scale, is turned down, not clipped: the gain falls in a
+// straight line ahead of its first peak, holds while it lasts, so that its shape is kept and no sample stays at the
+// ceiling, and comes back up over the release once it has passed. The mix is filled as a device fills it.
+TEST_F(MixTest, TheLimiterTurnsALoudPassageDownAheadOfItAndKeepsItsShape) {
+    constexpr int period = 100; // frames: 441 Hz
+    constexpr int loudFrom = 11062;
+    constexpr int loudTo = loudFrom + 22050;
+    constexpr int frames = loudTo + 2 * (Mix::holdFrames + Mix::releaseFrames);
+    Samples sound;
+    for (int f = 0; f < frames; ++f) {
+        const double amplitude = f >= loudFrom && f < loudTo ? 32000 : 1000;
+        const auto sample = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * M_PI * f / period)));
+        sound.insert(sound.end(), {sample, sample});
+    }
+    const std::shared_ptr<Sound> shared = decoded(sound);
+    mix.play(shared, false, start);
+    mix.play(shared, false, start);
+    Samples heard;
+    for (std::size_t done = 0; done < sound.size(); done += 1024) {
+        const Samples part = next(std::min<std::size_t>(1024, sound.size() - done));
+        heard.insert(heard.end(), part.begin(), part.end());
+    }
+    ASSERT_EQ(heard.size(), sound.size());
+
+    int runs = 0; // of a side's samples at the ceiling
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        ASSERT_LE(std::abs(heard[i]), Mix::ceiling) << i;
+        runs += i >= 2 && std::abs(heard[i]) == Mix::ceiling && std::abs(heard[i - 2]) == Mix::ceiling;
+    }
+    EXPECT_EQ(runs, 0);
+
+    // The gain of each frame that is loud enough to tell it, as what is heard of what was mixed.
+    std::vector<std::pair<int, double>> gains;
+    for (int f = 0; f < frames; ++f)
+        if (const int mixed = 2 * sound[2 * static_cast<std::size_t>(f)]; std::abs(mixed) >= 1500)
+            gains.emplace_back(f, heard[2 * static_cast<std::size_t>(f)] / static_cast<double>(mixed));
+    const auto within = [&](int from, int to) {
+        std::vector<std::pair<int, double>> some;
+        std::ranges::copy_if(gains, std::back_inserter(some),
+                             [&](auto gain) { return gain.first >= from && gain.first < to; });
+        return some;
+    };
+    constexpr double fine = 2e-3; // of the rounding of what is heard
+    const double loudest = Mix::ceiling / 64000.0;
+
+    // Ahead of the peak, down in a straight line from nothing to nearly all of what the peak needs.
+    const auto ahead = within(loudFrom - 2 * Mix::attackFrames, loudFrom);
+    ASSERT_FALSE(ahead.empty());
+    EXPECT_NEAR(ahead.front().second, 1, fine);
+    EXPECT_LT(ahead.back().second, 1 - (1 - loudest) / 2) << "down before the peak";
+    for (std::size_t i = 1; i < ahead.size(); ++i) {
+        const double fall = ahead[i - 1].second - ahead[i].second;
+        const double straight = (1 - loudest) / Mix::attackFrames * (ahead[i].first - ahead[i - 1].first);
+        EXPECT_TRUE(fall > -fine && fall < 1.2 * straight + fine) << ahead[i].first << ": " << fall;
+    }
+
+    // While it is loud, one gain, as much as the ceiling allows.
+    const auto loud = within(loudFrom + Mix::attackFrames, loudTo);
+    const auto [least, most] = std::ranges::minmax(loud, {}, &std::pair<int, double>::second);
+    EXPECT_LT(most.second - least.second, fine) << least.first << " and " << most.first;
+    EXPECT_NEAR(least.second, loudest, 0.01);
+
+    // Then held, and back up no faster than over the release, to all of the sound.
+    const auto after = within(loudTo, frames);
+    for (std::size_t i = 1; i < after.size(); ++i) {
+        const double rise = after[i].second - after[i - 1].second;
+        const int apart = after[i].first - after[i - 1].first;
+        EXPECT_TRUE(rise > -fine && rise < apart / double{Mix::releaseFrames} + fine) << after[i].first << ": " << rise;
+        if (after[i].first < loudTo + Mix::holdFrames - Mix::attackFrames) {
+            EXPECT_NEAR(after[i].second, loudest, 0.01) << after[i].first << ": held";
+        }
+    }
+    EXPECT_TRUE(std::equal(heard.end() - 2000, heard.end(), sound.end() - 2000,
+                           [](std::int16_t one, std::int16_t other) { return one == 2 * other; }));
 }
 
 // Music, here freed as its check fails, that sees as it is freed whether the mix's lock is free, by asking the mix
