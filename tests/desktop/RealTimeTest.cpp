@@ -10,6 +10,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+
+#include <unistd.h>
 
 // The game's timed rules, played in real time on the real program, through real clicks: each comes no sooner than
 // it should, and no later than a loaded machine makes it.
@@ -166,11 +170,25 @@ std::pair<double, double> beginningIn(const Samples& recording, const Samples& s
 }
 
 // On a failure, what the program said and when.
+// On a failure, what the program said and when, shown and kept with its sound so far in a folder of the build's,
+// which outlasts the test's temporary files.
 struct TranscriptOnFailure {
     Player& player;
     ~TranscriptOnFailure() {
-        if (testing::Test::HasFailure())
-            std::printf("What the program said, in seconds from its start:\n%s", player.transcript().c_str());
+        if (!testing::Test::HasFailure())
+            return;
+        const std::string said = player.transcript();
+        std::printf("What the program said, in seconds from its start:\n%s", said.c_str());
+        const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+        const engine::Path kept =
+            engine::Path(VELMORA_FAILURES) / (std::string(test.test_suite_name()) + "." + test.name() + "." +
+                                              std::to_string(std::time(nullptr)) + "." + std::to_string(getpid()));
+        std::error_code error;
+        std::filesystem::create_directories(kept, error);
+        std::filesystem::copy_file(player.recording(), kept / "sound.raw", error);
+        std::ofstream(kept / "said.txt") << said;
+        std::printf("That, and its sound as 16-bit stereo at %d Hz, are kept in %s\n", engine::sampleRate,
+                    kept.c_str());
     }
 };
 
