@@ -1,6 +1,7 @@
 #include "engine/core/Files.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 #include <algorithm>
 #include <array>
@@ -181,61 +182,76 @@ bool replaceFile(const Path& file, std::string_view bytes) {
     return !failure;
 }
 
+FileReplacer::FileReplacer(Path file, Write write)
+    : state_(std::make_shared<State>(std::move(file), std::move(write))) {}
+
 FileReplacer::~FileReplacer() {
+    const bool done = finish();
     {
-        const std::scoped_lock lock(mutex_);
-        ending_ = true;
+        const std::scoped_lock lock(state_->mutex);
+        state_->ending = true;
     }
-    changed_.notify_all();
-    if (writer_.joinable())
+    state_->changed.notify_all();
+    if (!writer_.joinable())
+        return;
+    if (done)
         writer_.join();
+    else
+        writer_.detach(); // with its share of the state
 }
 
 void FileReplacer::replace(std::string bytes) {
-    std::unique_lock lock(mutex_);
-    waiting_ = std::move(bytes);
+    State& state = *state_;
+    std::unique_lock lock(state.mutex);
+    state.waiting = std::move(bytes);
+    state.givenUp = false;
     if (!writer_.joinable()) {
-        try {
-            writer_ = std::thread([this] { writeWhatWaits(); });
-        } catch (const std::system_error&) {
-            writeOne(lock); // without a thread of its own, the caller writes
-        }
+        if (std::optional<std::thread> writer = newThread([shared = state_] { writeWhatWaits(*shared); }))
+            writer_ = std::move(*writer);
+        else
+            return writeOne(state, lock);
     }
-    changed_.notify_all();
+    state.changed.notify_all();
 }
 
-void FileReplacer::finish() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !waiting_ && !writing_; });
+bool FileReplacer::finish(std::chrono::milliseconds longest) {
+    State& state = *state_;
+    std::unique_lock lock(state.mutex);
+    if (state.givenUp || state.changed.wait_for(lock, longest, [&state] { return !state.waiting && !state.writing; }))
+        return !state.givenUp;
+    state.givenUp = true;
+    logError("%s is still being written after %lld ms; the game ends without waiting for it", state.file.c_str(),
+             static_cast<long long>(longest.count()));
+    return false;
 }
 
 bool FileReplacer::failed() {
-    const std::scoped_lock lock(mutex_);
-    return failed_;
+    const std::scoped_lock lock(state_->mutex);
+    return state_->failed;
 }
 
-void FileReplacer::writeWhatWaits() {
-    std::unique_lock lock(mutex_);
+void FileReplacer::writeWhatWaits(State& state) {
+    std::unique_lock lock(state.mutex);
     for (;;) {
-        changed_.wait(lock, [this] { return waiting_ || ending_; });
-        if (!waiting_)
+        state.changed.wait(lock, [&state] { return state.waiting || state.ending; });
+        if (!state.waiting)
             return;
-        writeOne(lock);
-        changed_.notify_all();
+        writeOne(state, lock);
+        state.changed.notify_all();
     }
 }
 
-void FileReplacer::writeOne(std::unique_lock<std::mutex>& lock) {
-    const std::string bytes = *std::exchange(waiting_, std::nullopt);
-    writing_ = true;
+void FileReplacer::writeOne(State& state, std::unique_lock<std::mutex>& lock) {
+    const std::string bytes = *std::exchange(state.waiting, std::nullopt);
+    state.writing = true;
     lock.unlock();
-    std::optional<std::string> failure = write_(file_, bytes);
-    if (failure && failure != lastFailure_)
+    std::optional<std::string> failure = state.write(state.file, bytes);
+    if (failure && failure != state.lastFailure)
         logError("%s", failure->c_str());
-    lastFailure_ = std::move(failure);
+    state.lastFailure = std::move(failure);
     lock.lock();
-    failed_ = lastFailure_.has_value();
-    writing_ = false;
+    state.failed = state.lastFailure.has_value();
+    state.writing = false;
 }
 
 std::vector<std::string> fileNames(const Path& folder, std::string_view extension) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -75,39 +77,51 @@ std::optional<std::string> replaceFileQuietly(const Path& file, std::string_view
 // The same, and a failure logs its line.
 bool replaceFile(const Path& file, std::string_view bytes);
 
-// Replaces one file, on a thread of its own, so that the thread that hands it the contents never waits for a disk.
-// Contents that come while a write is under way wait for it, and only the latest of them do. A failure gives its line,
-// but only once until it fails otherwise or a write has succeeded. Its end waits for the last write.
+// Replaces one file, on a thread of its own, so that the thread that hands it the contents never waits for a disk; or,
+// where the system has no thread to give, on the thread that hands them over. Contents that come while a write is
+// under way wait for it, and only the latest of them do. A failure gives its line, but only once until it fails
+// otherwise or a write has succeeded. Its end waits for the last write as finish() does, and no longer: a write that a
+// disk holds up goes on without it.
 class FileReplacer {
 public:
     using Write = std::function<std::optional<std::string>(const Path& file, std::string_view bytes)>;
 
-    explicit FileReplacer(Path file, Write write = replaceFileQuietly)
-        : file_(std::move(file)), write_(std::move(write)) {}
+    // What the end waits for a write: far more than a file so small takes, even on a busy disk.
+    static constexpr std::chrono::milliseconds longestFinish{5000};
+
+    explicit FileReplacer(Path file, Write write = replaceFileQuietly);
     FileReplacer(const FileReplacer&) = delete;
     FileReplacer& operator=(const FileReplacer&) = delete;
     ~FileReplacer();
 
     void replace(std::string bytes);
 
-    // Waits until the latest contents are written, or have failed to be.
-    void finish();
+    // Waits until the latest contents are written, or have failed to be, for `longest` at most: after that it says so
+    // in one line, and gives false. Once it has given up, it waits no more until new contents come.
+    bool finish(std::chrono::milliseconds longest = longestFinish);
 
     // Whether the write that ended last failed, so that its contents are to be handed over again.
     bool failed();
 
 private:
-    void writeWhatWaits();
-    void writeOne(std::unique_lock<std::mutex>& lock); // of what waits
+    // Shared with the writer, which a write held up may leave behind.
+    struct State {
+        State(Path file, Write write) : file(std::move(file)), write(std::move(write)) {}
 
-    const Path file_;
-    const Write write_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::optional<std::string> waiting_;
-    bool writing_ = false, ending_ = false, failed_ = false;
-    std::optional<std::string> lastFailure_; // of the thread that writes
-    std::thread writer_;                     // from the first contents on
+        const Path file;
+        const Write write;
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::optional<std::string> waiting;
+        bool writing = false, ending = false, failed = false, givenUp = false;
+        std::optional<std::string> lastFailure; // of the thread that writes
+    };
+
+    static void writeWhatWaits(State& state);
+    static void writeOne(State& state, std::unique_lock<std::mutex>& lock); // of what waits
+
+    const std::shared_ptr<State> state_;
+    std::thread writer_; // from the first contents on
 };
 
 // The names of a folder's files that end in `extension`, sorted.

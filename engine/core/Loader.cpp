@@ -1,5 +1,7 @@
 #include "engine/core/Loader.h"
 
+#include "engine/core/Threads.h"
+
 namespace engine {
 namespace {
 
@@ -21,14 +23,28 @@ Loader::~Loader() {
 }
 
 void Loader::enqueue(std::shared_ptr<Job> job) {
-    const std::scoped_lock lock(shared_.mutex);
+    std::unique_lock lock(shared_.mutex);
+    if (alone_)
+        return run(shared_, *job, lock);
     shared_.jobs.push_back(std::move(job));
     shared_.jobAdded.notify_one();
 }
 
 void Loader::start() {
-    if (!thread_.joinable())
-        thread_ = std::thread([this] { work(shared_); });
+    std::unique_lock lock(shared_.mutex);
+    if (thread_.joinable() || alone_)
+        return;
+    if (std::optional<std::thread> thread = newThread([this] { work(shared_); })) {
+        thread_ = std::move(*thread);
+        return;
+    }
+    alone_ = true;
+    while (!shared_.jobs.empty()) {
+        const std::shared_ptr<Job> job = std::move(shared_.jobs.front());
+        shared_.jobs.pop_front();
+        if (job->stage == Job::Stage::queued)
+            run(shared_, *job, lock);
+    }
 }
 
 void Loader::work(Shared& shared) {

@@ -14,7 +14,9 @@ namespace engine {
 // Does slow work ahead of time, in order, on a thread of its own. A result that is asked for before its turn is
 // worked out by the asker, who therefore never waits behind other jobs. Jobs not yet begun are dropped at the end, and
 // the end waits for the job under way, so that no job outlives what it uses. So a job must end. The engine's do: they
-// read only regular files, and refuse any other at once, and the sound program is stopped before the end waits.
+// read only regular files, and refuse any other at once, and the sound program is stopped before the end waits. Where
+// the system has no thread to give, the loader does the jobs itself: those that wait as it starts, and each later one
+// as it comes.
 class Loader {
     struct Job;
     template <class T>
@@ -98,6 +100,7 @@ private:
     Shared shared_;
     std::function<bool()> quitRequested_;
     std::thread thread_;
+    bool alone_ = false; // without a thread, once started; guarded by the mutex
 };
 
 } // namespace engine

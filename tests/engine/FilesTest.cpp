@@ -3,9 +3,11 @@
 #include "engine/scene/Emitter.h"
 #include "tests/support/Damage.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/NoThreads.h"
 
 #include <latch>
 #include <mutex>
+#include <semaphore>
 
 #include <unistd.h>
 
@@ -87,6 +89,49 @@ TEST_F(FilesTest, AWriteOnItsOwnThreadKeepsNoCallerWaitingAndTakesTheLatestConte
         replacer.replace("last");
     }
     EXPECT_THAT(written, ElementsAre("first", "full", "last")) << "the end waits for the last";
+}
+
+// The settings of a game that can have no thread are written as they are flushed.
+TEST_F(FilesTest, WithoutAThreadTheCallerWrites) {
+    Lines written;
+    withoutNewThreads([&] {
+        FileReplacer replacer(file, [&](const Path& /*to*/, std::string_view bytes) -> std::optional<std::string> {
+            written.emplace_back(bytes);
+            return std::nullopt;
+        });
+        replacer.replace("first");
+        EXPECT_THAT(written, ElementsAre("first"));
+        replacer.replace("second");
+        EXPECT_TRUE(replacer.finish());
+    });
+    EXPECT_THAT(written, ElementsAre("first", "second"));
+    EXPECT_THAT(log.takeErrors(), ElementsAre(testing::StartsWith("No thread can be had (")));
+}
+
+// As where a disk holds up its fsync: the end says so once, and goes on without the write, which ends in its time.
+TEST_F(FilesTest, AWriteThatHangsHoldsUpTheEndForItsLimitAlone) {
+    std::latch writing(1), wrote(1);
+    std::binary_semaphore diskReady(0);
+    bool releasedByTheTest = false;
+    {
+        FileReplacer replacer(file, [&](const Path& /*to*/, std::string_view /*bytes*/) -> std::optional<std::string> {
+            writing.count_down();
+            releasedByTheTest = diskReady.try_acquire_for(std::chrono::seconds(60)); // else the end waited for it
+            wrote.count_down();
+            return std::nullopt;
+        });
+        replacer.replace("held");
+        writing.wait();
+        EXPECT_FALSE(replacer.finish(std::chrono::milliseconds(50)));
+        EXPECT_THAT(log.takeErrors(),
+                    ElementsAre(file.string() + " is still being written after 50 ms; the game ends without waiting "
+                                                "for it"));
+        EXPECT_FALSE(replacer.finish()) << "at once, and without a line";
+    }
+    diskReady.release();
+    wrote.wait();
+    EXPECT_TRUE(releasedByTheTest);
+    EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
 }
 
 TEST_F(FilesTest, DamagedSettingsReadAsEmpty) {

@@ -1,4 +1,6 @@
 #include "engine/core/Loader.h"
+#include "tests/support/NoThreads.h"
+#include "tests/support/Recorders.h"
 
 #include <gmock/gmock.h>
 
@@ -52,6 +54,27 @@ TEST(LoaderTest, ItsEndDropsTheJobsNotBegunAndWaitsForTheOneUnderWay) {
     }
     EXPECT_TRUE(ended);
     EXPECT_TRUE(dropped);
+}
+
+// The game goes on where the system's threads are used up, as it says in one line, however many loaders it has.
+TEST(LoaderTest, WithoutAThreadItDoesTheJobsItselfAsItStartsAndAsTheyCome) {
+    LogRecorder log;
+    std::vector<int> done;
+    withoutNewThreads([&] {
+        engine::Loader first, second;
+        first.ahead([&done] { return done.emplace_back(1); });
+        second.ahead([&done] { return done.emplace_back(2); });
+        const auto asked = first.ahead([&done] { return done.emplace_back(3); });
+        first.start();
+        EXPECT_EQ(done, (std::vector{1, 3}));
+        EXPECT_TRUE(asked.ready());
+        EXPECT_EQ(*asked.get(), 3);
+        second.start();
+        const auto later = first.ahead([&done] { return done.emplace_back(4); });
+        EXPECT_TRUE(later.ready());
+        EXPECT_EQ(done, (std::vector{1, 3, 2, 4}));
+    });
+    EXPECT_THAT(log.takeErrors(), testing::ElementsAre(testing::StartsWith("No thread can be had (")));
 }
 
 } // namespace
