@@ -26,6 +26,9 @@ public:
 
     JNIEnv* operator->() const { return env_; }
 
+    // Whether an exception is pending.
+    bool threw() const { return env_->ExceptionCheck(); }
+
     // Tells whether there was an exception to clear.
     bool caught() const {
         const bool pending = env_->ExceptionCheck();
@@ -37,17 +40,24 @@ private:
     JNIEnv* env_ = nullptr;
 };
 
-// Null if Java has no memory for it.
+// Null if Java has no memory for it, whose OutOfMemoryError is then pending.
 jobject newString(const Scope& env, std::string_view text) {
     const auto length = static_cast<jsize>(text.size());
     jbyteArray bytes = env->NewByteArray(length);
-    if (env.caught())
+    if (env.threw())
         return nullptr;
     env->SetByteArrayRegion(bytes, 0, length, reinterpret_cast<const jbyte*>(text.data()));
     jclass type = env->FindClass("java/lang/String");
+    if (env.threw())
+        return nullptr;
     jmethodID constructor = env->GetMethodID(type, "<init>", "([BLjava/lang/String;)V");
-    jobject string = env->NewObject(type, constructor, bytes, env->NewStringUTF(charset));
-    return env.caught() ? nullptr : string;
+    if (env.threw())
+        return nullptr;
+    jstring charsetName = env->NewStringUTF(charset);
+    if (env.threw())
+        return nullptr;
+    jobject string = env->NewObject(type, constructor, bytes, charsetName);
+    return env.threw() ? nullptr : string;
 }
 
 // After a lookup of `type` failed. A class whose static initializer threw is missing from then on, and the first
@@ -58,14 +68,15 @@ void noteLookupFailed(const Scope& env, const char* type) {
     jclass initializerError = env->FindClass("java/lang/ExceptionInInitializerError");
     if (env.caught() || !env->IsInstanceOf(thrown, initializerError))
         return;
-    jobject cause =
-        env->CallObjectMethod(thrown, env->GetMethodID(initializerError, "getCause", "()Ljava/lang/Throwable;"));
+    jmethodID getCause = env->GetMethodID(initializerError, "getCause", "()Ljava/lang/Throwable;");
+    jobject cause = env.threw() ? nullptr : env->CallObjectMethod(thrown, getCause);
     std::string said = "an exception";
     if (!env.caught() && cause) {
         jmethodID toString = env->GetMethodID(env->GetObjectClass(cause), "toString", "()Ljava/lang/String;");
-        auto* text = static_cast<jstring>(env->CallObjectMethod(cause, toString));
+        auto* text = env.threw() ? nullptr : static_cast<jstring>(env->CallObjectMethod(cause, toString));
         if (!env.caught())
             said = textOf(text).value_or(said);
+        env.caught(); // of a text that Java had no memory for
     }
     engine::logError("%s is left out, as its static initializer threw %s", type, said.c_str());
 }
@@ -83,8 +94,14 @@ std::optional<jobject> invoke(const Scope& env, const engine::JavaMethod& method
         return std::nullopt;
 
     std::vector<jvalue> values;
-    for (const char* argument : arguments)
+    for (const char* argument : arguments) {
         values.push_back({.l = newString(env, argument)});
+        if (env.threw()) {
+            env.caught();
+            engine::logError("%s.%s is not called: Java has no memory for its arguments", method.owner, method.name);
+            return nullptr;
+        }
+    }
     jobject result = nullptr;
     if (std::string_view(method.signature).ends_with(")V"))
         env->CallStaticVoidMethodA(owner, id, values.data());
@@ -109,7 +126,9 @@ bool call(const engine::JavaMethod& method, std::initializer_list<const char*> a
 
 std::optional<std::string> ask(const engine::JavaMethod& method, std::initializer_list<const char*> arguments) {
     const Scope env;
-    return textOf(static_cast<jstring>(invoke(env, method, arguments).value_or(nullptr)));
+    std::optional<std::string> text = textOf(static_cast<jstring>(invoke(env, method, arguments).value_or(nullptr)));
+    env.caught(); // of a text that Java had no memory for
+    return text;
 }
 
 void throwNew(JNIEnv* env, const char* type, const char* message) {
@@ -122,8 +141,13 @@ std::optional<std::string> textOf(jstring string) {
         return std::nullopt;
     const Scope env;
     jmethodID getBytes = env->GetMethodID(env->GetObjectClass(string), "getBytes", "(Ljava/lang/String;)[B");
-    auto* bytes = static_cast<jbyteArray>(env->CallObjectMethod(string, getBytes, env->NewStringUTF(charset)));
-    if (env.caught())
+    if (env.threw())
+        return std::nullopt;
+    jstring charsetName = env->NewStringUTF(charset);
+    if (env.threw())
+        return std::nullopt;
+    auto* bytes = static_cast<jbyteArray>(env->CallObjectMethod(string, getBytes, charsetName));
+    if (env.threw())
         return std::nullopt;
     const jsize length = env->GetArrayLength(bytes);
     std::string text(static_cast<std::size_t>(length), '\0');
@@ -136,9 +160,10 @@ std::optional<std::vector<std::string>> textsOf(jobjectArray strings) {
     for (jsize index = 0, count = Scope()->GetArrayLength(strings); index < count; ++index) {
         const Scope env;
         auto* string = static_cast<jstring>(env->GetObjectArrayElement(strings, index));
-        if (!string)
+        std::optional<std::string> text = textOf(string);
+        if (!text)
             return std::nullopt;
-        texts.push_back(textOf(string).value_or(""));
+        texts.push_back(std::move(*text));
     }
     return texts;
 }

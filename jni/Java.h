@@ -23,9 +23,10 @@ std::optional<std::string> ask(const engine::JavaMethod& method, std::initialize
 // For a native method, which then returns at once: `type` is the exception's class, as "java/lang/Exception".
 void throwNew(JNIEnv* env, const char* type, const char* message);
 
-// Nothing for null.
+// Nothing for null, or where Java has no memory for the text, whose OutOfMemoryError is then pending: the native
+// method returns at once, so that its caller gets it.
 std::optional<std::string> textOf(jstring string);
-// Nothing if one of them is null.
+// Nothing if one of them is null, or as textOf() where Java has no memory for one.
 std::optional<std::vector<std::string>> textsOf(jobjectArray strings);
 
 } // namespace java

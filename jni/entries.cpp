@@ -14,8 +14,10 @@
 #include <array>
 #include <atomic>
 #include <clocale>
+#include <cstdint>
+#include <exception>
+#include <new>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -29,9 +31,19 @@ struct Game {
 // the game's, and perhaps in the middle of a frame.
 Game* game = nullptr;
 
+// A number of the calling thread's own, which no other thread has had or will have: the system hands a thread's id on
+// to a later thread once it has ended, and so does the C++ library.
+std::uint64_t thisThread() {
+    static std::atomic<std::uint64_t> counted{0};
+    thread_local const std::uint64_t number = ++counted;
+    return number;
+}
+
+constexpr std::uint64_t noThread = 0;
+
 // The game belongs to the thread that opens it, and only that thread touches `game` and `busy`. Others read this to be
-// refused; it names no thread while no game is open or opening.
-std::atomic<std::thread::id> owner;
+// refused; it is noThread while no game is open or opening. A game whose thread has ended refuses every later call.
+std::atomic<std::uint64_t> owner{noThread};
 
 // While a native method works on the game: a call of the Java part that the game makes meanwhile must not come back
 // into the game through them.
@@ -48,10 +60,10 @@ enum class Needs { game, surface };
 // the surface, which launches the game: before it there is nothing to show the calls of other threads on, and they
 // wait.
 bool mayUseGame(JNIEnv* env, Needs needs = Needs::game) {
-    const std::thread::id opener = owner.load();
-    const char* refusal = opener == std::thread::id()            ? "No game is open"
-                          : opener != std::this_thread::get_id() ? "The game belongs to the thread that opened it"
-                          : busy || !game                        ? "The game is busy with a call into Java"
+    const std::uint64_t opener = owner.load();
+    const char* refusal = opener == noThread       ? "No game is open"
+                          : opener != thisThread() ? "The game belongs to the thread that opened it"
+                          : busy || !game          ? "The game is busy with a call into Java"
                           : needs == Needs::surface && !engine::Engine::current().launched()
                               ? "The game has no surface yet"
                               : nullptr;
@@ -68,6 +80,98 @@ public:
     ~Busy() { busy = false; }
 };
 
+// Throws in Java, but never over an exception that is pending already: that one is the caller's to get.
+void throwUnlessPending(JNIEnv* env, const char* type, const char* message) {
+    if (!env->ExceptionCheck())
+        java::throwNew(env, type, message);
+}
+
+// A native method's work. A C++ exception that it lets out would end the JVM: it is a Java exception instead, an
+// OutOfMemoryError for a failed allocation, and the method returns nothing.
+template <class Work>
+auto guarded(JNIEnv* env, Work work) noexcept {
+    using Result = decltype(work());
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        throwUnlessPending(env, "java/lang/OutOfMemoryError", "The game has no memory left");
+    } catch (const std::exception& error) {
+        throwUnlessPending(env, "java/lang/RuntimeException", error.what());
+    }
+    return Result();
+}
+
+jint open(JNIEnv* env, jobjectArray arguments, jintArray pixels) {
+    if (!arguments || !pixels) {
+        java::throwNew(env, "java/lang/NullPointerException", arguments ? "pixels is null" : "arguments is null");
+        return 0;
+    }
+    const std::optional<std::vector<std::string>> texts = java::textsOf(arguments);
+    if (!texts) {
+        throwUnlessPending(env, "java/lang/NullPointerException", "arguments holds a null");
+        return 0;
+    }
+    constexpr std::size_t sideCount = 2;
+    if (env->GetArrayLength(pixels) < static_cast<jsize>(sideCount)) {
+        java::throwNew(env, "java/lang/IllegalArgumentException", "pixels has room for fewer than two sides");
+        return 0;
+    }
+    if (std::uint64_t none = noThread; !owner.compare_exchange_strong(none, thisThread())) {
+        java::throwNew(env, illegalState, "A game is open already");
+        return 0;
+    }
+    // However the open ends, what did not open leaves no game.
+    struct Claim {
+        Claim() = default;
+        Claim(const Claim&) = delete;
+        Claim& operator=(const Claim&) = delete;
+        ~Claim() {
+            if (!game)
+                owner = noThread;
+        }
+    } const claim;
+    const Busy busy;
+
+    // A JVM adopts the user's locale, and the C library's numbers and X11's window title would follow it.
+    std::setlocale(LC_ALL, "C");
+
+    auto opening = std::make_unique<Game>();
+    auto opened = engine::Device::open(velmoraProduct, *texts, opening->host);
+    if (const auto* exit = std::get_if<engine::Exit>(&opened)) {
+        opening.reset();
+        return exit->report();
+    }
+    opening->device = std::move(*std::get_if<std::unique_ptr<engine::Device>>(&opened));
+    game = opening.release();
+
+    const engine::Size size = game->device->window().pixelSize();
+    const std::array<jint, sideCount> sides{static_cast<jint>(size.width), static_cast<jint>(size.height)};
+    env->SetIntArrayRegion(pixels, 0, sides.size(), sides.data());
+    return velmora_engine_EngineRenderer_OPENED;
+}
+
+void init(JNIEnv* env, jint width, jint height) {
+    if (!mayUseGame(env))
+        return;
+    if (std::min(width, height) < 1 || std::max(width, height) > largestSide) {
+        const std::string refusal = "A surface has 1 to " + std::to_string(largestSide) + " pixels a side";
+        java::throwNew(env, "java/lang/IllegalArgumentException", refusal.c_str());
+        return;
+    }
+    const Busy busy;
+    surfaceCreated({static_cast<float>(width), static_cast<float>(height)});
+}
+
+void close(JNIEnv* env) {
+    if (owner.load() == noThread || !mayUseGame(env))
+        return;
+    {
+        const Busy busy;
+        delete std::exchange(game, nullptr);
+    }
+    owner = noThread;
+}
+
 } // namespace
 
 extern "C" {
@@ -80,97 +184,54 @@ jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 
 jint Java_velmora_engine_EngineRenderer_nativeOpen(JNIEnv* env, jclass /*type*/, jobjectArray arguments,
                                                    jintArray pixels) {
-    if (!arguments || !pixels) {
-        java::throwNew(env, "java/lang/NullPointerException", arguments ? "pixels is null" : "arguments is null");
-        return 0;
-    }
-    const std::optional<std::vector<std::string>> texts = java::textsOf(arguments);
-    if (!texts) {
-        java::throwNew(env, "java/lang/NullPointerException", "arguments holds a null");
-        return 0;
-    }
-    constexpr std::size_t sideCount = 2;
-    if (env->GetArrayLength(pixels) < static_cast<jsize>(sideCount)) {
-        java::throwNew(env, "java/lang/IllegalArgumentException", "pixels has room for fewer than two sides");
-        return 0;
-    }
-    if (std::thread::id none; !owner.compare_exchange_strong(none, std::this_thread::get_id())) {
-        java::throwNew(env, illegalState, "A game is open already");
-        return 0;
-    }
-
-    const Busy busy;
-
-    // A JVM adopts the user's locale, and the C library's numbers and X11's window title would follow it.
-    std::setlocale(LC_ALL, "C");
-
-    auto opening = std::make_unique<Game>();
-    auto opened = engine::Device::open(velmoraProduct, *texts, opening->host);
-    if (const auto* exit = std::get_if<engine::Exit>(&opened)) {
-        opening.reset();
-        owner = std::thread::id();
-        return exit->report();
-    }
-    opening->device = std::move(*std::get_if<std::unique_ptr<engine::Device>>(&opened));
-    game = opening.release();
-
-    const engine::Size size = game->device->window().pixelSize();
-    const std::array<jint, sideCount> sides{static_cast<jint>(size.width), static_cast<jint>(size.height)};
-    env->SetIntArrayRegion(pixels, 0, sides.size(), sides.data());
-    return velmora_engine_EngineRenderer_OPENED;
+    return guarded(env, [&] { return open(env, arguments, pixels); });
 }
 
 void Java_velmora_engine_EngineRenderer_nativeInit(JNIEnv* env, jclass /*type*/, jint width, jint height) {
-    if (!mayUseGame(env))
-        return;
-    if (std::min(width, height) < 1 || std::max(width, height) > largestSide) {
-        const std::string refusal = "A surface has 1 to " + std::to_string(largestSide) + " pixels a side";
-        java::throwNew(env, "java/lang/IllegalArgumentException", refusal.c_str());
-        return;
-    }
-    const Busy busy;
-    surfaceCreated({static_cast<float>(width), static_cast<float>(height)});
+    guarded(env, [&] { init(env, width, height); });
 }
 
 jdouble Java_velmora_engine_EngineRenderer_nativeAwaitFrame(JNIEnv* env, jclass /*type*/) {
-    if (!mayUseGame(env, Needs::surface))
-        return 0;
-    const Busy busy;
-    return game->device->awaitFrame();
+    return guarded(env, [&] {
+        if (!mayUseGame(env, Needs::surface))
+            return 0.0;
+        const Busy busy;
+        return game->device->awaitFrame();
+    });
 }
 
 jboolean Java_velmora_engine_EngineRenderer_nativeRunFrame(JNIEnv* env, jclass /*type*/, jdouble elapsed) {
-    if (!mayUseGame(env, Needs::surface))
-        return JNI_FALSE;
-    const Busy busy;
-    game->device->runFrame(elapsed);
-    return !engine::director().ended();
+    return guarded(env, [&]() -> jboolean {
+        if (!mayUseGame(env, Needs::surface))
+            return JNI_FALSE;
+        const Busy busy;
+        game->device->runFrame(elapsed);
+        return !engine::director().ended();
+    });
 }
 
 void Java_velmora_engine_EngineRenderer_nativeClose(JNIEnv* env, jclass /*type*/) {
-    if (owner.load() == std::thread::id() || !mayUseGame(env))
-        return;
-    {
-        const Busy busy;
-        delete std::exchange(game, nullptr);
-    }
-    owner = std::thread::id();
+    guarded(env, [&] { close(env); });
 }
 
-void Java_velmora_app_AndroidJNI_ScaleMyView(JNIEnv* /*env*/, jclass /*type*/, jstring percent) {
-    AndroidJNI::ScaleMyView(java::textOf(percent).value_or("").c_str());
+void Java_velmora_app_AndroidJNI_ScaleMyView(JNIEnv* env, jclass /*type*/, jstring percent) {
+    guarded(env, [&] {
+        const std::optional<std::string> text = java::textOf(percent);
+        if (text || !env->ExceptionCheck())
+            AndroidJNI::ScaleMyView(text.value_or("").c_str());
+    });
 }
 
-void Java_velmora_app_AndroidJNI_isAdColonyAdAvailable(JNIEnv* /*env*/, jclass /*type*/) {
-    AndroidJNI::isAdColonyAdAvailable();
+void Java_velmora_app_AndroidJNI_isAdColonyAdAvailable(JNIEnv* env, jclass /*type*/) {
+    guarded(env, [] { AndroidJNI::isAdColonyAdAvailable(); });
 }
 
-void Java_velmora_app_AndroidJNI_AdColonyVideoShown(JNIEnv* /*env*/, jclass /*type*/) {
-    AndroidJNI::AdColonyVideoShown();
+void Java_velmora_app_AndroidJNI_AdColonyVideoShown(JNIEnv* env, jclass /*type*/) {
+    guarded(env, [] { AndroidJNI::AdColonyVideoShown(); });
 }
 
-void Java_velmora_app_AndroidJNI_saveShareCallback(JNIEnv* /*env*/, jclass /*type*/) {
-    AndroidJNI::saveShareCallback();
+void Java_velmora_app_AndroidJNI_saveShareCallback(JNIEnv* env, jclass /*type*/) {
+    guarded(env, [] { AndroidJNI::saveShareCallback(); });
 }
 
 } // extern "C"

@@ -7,10 +7,6 @@ import velmora.app.AndroidJNI;
 
 /** Calls that the natives refuse with an exception, and after which the game plays on as if they had not been made. */
 final class MisuseTest extends Test {
-    private interface Call {
-        void run() throws Exception;
-    }
-
     private static final Call RUN_FRAME = () -> EngineRenderer.nativeRunFrame(0);
     private static final Call AWAIT_FRAME = EngineRenderer::nativeAwaitFrame;
     private static final Call INIT = () -> EngineRenderer.nativeInit(192, 256);
@@ -100,6 +96,24 @@ final class MisuseTest extends Test {
             throw new AssertionError(failure.get());
     }
 
+    /**
+     * The system hands the id of a thread that has ended to the next one: a game whose thread ended is no later
+     * thread's. It can't be closed either, so the JVM ends with it open.
+     */
+    public static void aThreadThatComesAfterTheOpenerEndedIsRefused() throws Exception {
+        onAnotherThread(() -> {
+            launch();
+            enterTitle();
+        });
+        for (int thread = 0; thread < 5; ++thread)
+            onAnotherThread(() -> {
+                for (Call call : List.of(RUN_FRAME, AWAIT_FRAME, INIT, CLOSE))
+                    refused(IllegalStateException.class, "The game belongs to the thread that opened it", call);
+            });
+        refused(IllegalStateException.class, "The game belongs to the thread that opened it", CLOSE);
+        System.exit(0);
+    }
+
     /** In the middle of each drive. */
     public static void aTimeThatIsNoNumberOrNegativeIsAStepOfNothing() throws Exception {
         launch();
@@ -131,20 +145,5 @@ final class MisuseTest extends Test {
             return;
         }
         throw new AssertionError("Not refused: " + message);
-    }
-
-    private static void onAnotherThread(Call call) throws Exception {
-        AtomicReference<Throwable> failure = new AtomicReference<>();
-        Thread other = new Thread(() -> {
-            try {
-                call.run();
-            } catch (Throwable thrown) {
-                failure.set(thrown);
-            }
-        });
-        other.start();
-        other.join();
-        if (failure.get() != null)
-            throw new AssertionError(failure.get());
     }
 }

@@ -47,35 +47,8 @@ final class PreferencesTest extends Test {
         expect(EnginePreferences.get("Scale_Ratio"), "0.92");
     }
 
-    /** As where the app has used up the heap, the writer's line of a failed write fails in turn. */
     public static void aWriterThatEndsOnAnErrorHoldsUpNoCloseAndLosesNoWrite() throws Exception {
-        launchAndSave();
-        Path draft = Path.of(FILE + ".new" + ProcessHandle.current().pid());
-        Files.createDirectories(draft.resolve("obstacle"));
-        PrintStream log = System.err;
-        System.setErr(new PrintStream(log, true) {
-            private boolean failed;
-
-            @Override
-            public void println(String line) {
-                if (!failed) {
-                    failed = true;
-                    throw new OutOfMemoryError("Java heap space");
-                }
-                super.println(line);
-            }
-        });
-        AndroidJNI.ScaleMyView("90");
-        frame();
-        List<String> said = List.of();
-        for (int wait = 0; said.isEmpty() && wait < 3000; ++wait) {
-            Thread.sleep(10);
-            said = takeLog("Can't write .*");
-        }
-        expect(said, List.of("Can't write " + FILE + " yet: its writer ended on java.lang.OutOfMemoryError: Java heap space"));
-
-        Files.delete(draft.resolve("obstacle"));
-        Files.delete(draft);
+        leaveAWriteToTheClose();
         Thread closing = new Thread(EnginePreferences::finish);
         closing.setDaemon(true); // so that a close that never ends fails the test, and does not hold the JVM up
         closing.start();
@@ -84,6 +57,30 @@ final class PreferencesTest extends Test {
         expect(takeLog("Can't write .*"), List.of());
         reopen();
         expect(EnginePreferences.get("Scale_Ratio"), "0.92");
+    }
+
+    public static void anInterruptedCloseStillWritesAndKeepsTheInterrupt() throws Exception {
+        leaveAWriteToTheClose();
+        Thread.currentThread().interrupt();
+        EnginePreferences.finish();
+        expect(Thread.interrupted(), true);
+        expect(takeLog("Can't write .*"), List.of());
+        reopen();
+        expect(EnginePreferences.get("Scale_Ratio"), "0.92");
+    }
+
+    /** Keys that the file no longer holds don't come back from the game before. */
+    public static void aReopenTakesTheValuesOfTheFile() throws Exception {
+        launchAndSave();
+        expect(EnginePreferences.get("Scale_Ratio") != null, true);
+        Files.writeString(FILE, """
+            <?xml version="1.0" encoding="UTF-8" standalone="no"?>
+            <!DOCTYPE properties SYSTEM "http://java.sun.com/dtd/properties.dtd">
+            <properties><entry key="Only">this</entry></properties>
+            """);
+        reopen();
+        expect(EnginePreferences.get("Scale_Ratio"), null);
+        expect(EnginePreferences.get("Only"), "this");
     }
 
     public static void aLinkPlantedAtTheDraftIsNotWrittenThrough() throws Exception {
@@ -113,6 +110,38 @@ final class PreferencesTest extends Test {
         reopen();
         expect(EnginePreferences.get("Scale_Ratio"), null);
         expectLog("Can't load .*", "Can't load " + FILE + ": it is 64 GiB, more than the 1 MiB allowed");
+    }
+
+    /**
+     * A write that fails, and a writer that ends on an error, as where the app has used up the heap: the writer's line
+     * of the failed write fails in turn. What it was writing is left to the close, which has nothing in its way.
+     */
+    private static void leaveAWriteToTheClose() throws Exception {
+        launchAndSave();
+        Path draft = Path.of(FILE + ".new" + ProcessHandle.current().pid());
+        Files.createDirectories(draft.resolve("obstacle"));
+        System.setErr(new PrintStream(System.err, true) {
+            private boolean failed;
+
+            @Override
+            public void println(String line) {
+                if (!failed) {
+                    failed = true;
+                    throw new OutOfMemoryError("Java heap space");
+                }
+                super.println(line);
+            }
+        });
+        AndroidJNI.ScaleMyView("90");
+        frame();
+        List<String> said = List.of();
+        for (int wait = 0; said.isEmpty() && wait < 3000; ++wait) {
+            Thread.sleep(10);
+            said = takeLog("Can't write .*");
+        }
+        expect(said, List.of("Can't write " + FILE + " yet: its writer ended on java.lang.OutOfMemoryError: Java heap space"));
+        Files.delete(draft.resolve("obstacle"));
+        Files.delete(draft);
     }
 
     /** The launch's settings are written in the background. */

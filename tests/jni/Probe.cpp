@@ -1,8 +1,11 @@
+#include "tests/support/NoThreads.h"
+
 #include <velmora_engine_Probe.h>
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include <malloc.h>
@@ -72,6 +75,13 @@ jlong Java_velmora_engine_Probe_allocatedBytes(JNIEnv* /*env*/, jclass /*type*/)
     const struct mallinfo2 heap = mallinfo2();
     return static_cast<jlong>(heap.uordblks + heap.hblkhd);
 #endif
+}
+
+// The software rasteriser of the tests' display would wait for ever for the threads that it could not start. Told to
+// have none, it draws on the calling thread.
+void Java_velmora_engine_Probe_refuseNewThreads(JNIEnv* /*env*/, jclass /*type*/) {
+    setenv("LP_NUM_THREADS", "0", 1);
+    refuseNewThreads();
 }
 
 } // extern "C"

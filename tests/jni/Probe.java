@@ -20,4 +20,7 @@ final class Probe {
 
     /** What the process's malloc has handed out and not had back, the JVM's own included. */
     static native long allocatedBytes();
+
+    /** As refuseNewThreads() in tests/support/NoThreads.h: for a thread of its own, as it is for good. */
+    static native void refuseNewThreads();
 }

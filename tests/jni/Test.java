@@ -7,6 +7,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Path;
 import java.util.List;
 import java.util.Objects;
+import java.util.concurrent.atomic.AtomicReference;
 
 /** The base of the tests: runs one by name, and plays the game on a virtual clock. Positions are design points. */
 class Test {
@@ -101,6 +102,26 @@ class Test {
 
     static void expectLog(String pattern, String... lines) throws IOException {
         expect(takeLog(pattern), List.of(lines));
+    }
+
+    interface Call {
+        void run() throws Exception;
+    }
+
+    /** What the call throws there is thrown here. */
+    static void onAnotherThread(Call call) throws Exception {
+        AtomicReference<Throwable> failure = new AtomicReference<>();
+        Thread other = new Thread(() -> {
+            try {
+                call.run();
+            } catch (Throwable thrown) {
+                failure.set(thrown);
+            }
+        });
+        other.start();
+        other.join();
+        if (failure.get() != null)
+            throw new AssertionError(failure.get());
     }
 
     static void expect(Object actual, Object wanted) {

@@ -7,6 +7,7 @@ import static java.nio.file.StandardOpenOption.WRITE;
 import java.io.ByteArrayInputStream;
 import java.io.IOException;
 import java.nio.channels.Channels;
+import java.nio.channels.ClosedByInterruptException;
 import java.nio.channels.FileChannel;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
@@ -29,13 +30,20 @@ public final class EnginePreferences {
     /** What waits to be written, the latest of what was flushed; and the thread that writes it, while it does. */
     private static Properties waiting;
     private static Thread writer;
+    /** Since a writer could not start, and until one does: that has been said. */
+    private static boolean noWriterSaid;
 
     private EnginePreferences() {}
 
-    /** Called by the library as it opens the surface. A missing or damaged file reads as empty. */
+    /**
+     * Called by the library as it opens the surface: the values are the file's from then on, and no longer those of the
+     * game before. A missing or damaged file reads as empty.
+     */
     static synchronized void open(String directory) {
         finish();
         file = Path.of(directory, "preferences.xml");
+        values.clear();
+        unsaved = false;
         try (var in = new ByteArrayInputStream(readWhole(file))) {
             values.loadFromXML(in);
         } catch (IOException | RuntimeException unreadable) {
@@ -53,17 +61,28 @@ public final class EnginePreferences {
     }
 
     /**
-     * Has the file replaced whole or not at all, on a thread of its own, so that the caller never waits for a disk. A
-     * failure logs one line, and the next flush writes again. Without a file nothing is saved.
+     * Has the file replaced whole or not at all, on a thread of its own, so that the caller never waits for a disk; or
+     * on the caller, where no thread can be had, which says so in one line. A failure logs one line, and the next flush
+     * writes again. Without a file nothing is saved.
      */
     public static synchronized void flush() {
         if (!unsaved || file == null)
             return;
         waiting = (Properties) values.clone();
         unsaved = false;
-        if (writer == null) {
-            writer = new Thread(EnginePreferences::writeWhatWaits, "EnginePreferences");
-            writer.start();
+        if (writer != null)
+            return;
+        try {
+            Thread thread = new Thread(EnginePreferences::writeWhatWaits, "EnginePreferences");
+            thread.start();
+            writer = thread; // not before: a writer that never started would be waited for, and what waits never written
+            noWriterSaid = false;
+        } catch (OutOfMemoryError noThread) { // of the heap, or of the system's threads
+            if (!noWriterSaid)
+                System.err.println("No thread can be had to write the settings (" + noThread.getMessage()
+                                   + "); the game writes them itself");
+            noWriterSaid = true;
+            writeWhatWaitsHere();
         }
     }
 
@@ -87,11 +106,28 @@ public final class EnginePreferences {
                 interrupted = true;
             }
         }
-        if (writer == null && waiting != null) {
-            Properties contents = waiting;
-            waiting = null;
-            if (!write(contents, file))
-                unsaved = true;
+        if (writer == null && waiting != null)
+            writeWhatWaitsHere();
+        if (interrupted)
+            Thread.currentThread().interrupt();
+    }
+
+    /**
+     * On the calling thread, which an interrupt does not stop: the write that an interrupt cut off is made again, and
+     * the interrupt is set again after.
+     */
+    private static void writeWhatWaitsHere() {
+        Properties contents = waiting;
+        waiting = null;
+        boolean interrupted = Thread.interrupted();
+        for (;;) {
+            try {
+                if (!write(contents, file))
+                    unsaved = true;
+                break;
+            } catch (ClosedByInterruptException interruption) {
+                interrupted |= Thread.interrupted();
+            }
         }
         if (interrupted)
             Thread.currentThread().interrupt();
@@ -138,8 +174,8 @@ public final class EnginePreferences {
         }
     }
 
-    /** Logs one line if it fails. */
-    private static boolean write(Properties contents, Path target) {
+    /** Logs one line if it fails, but for an interrupt, which it leaves to the caller. */
+    private static boolean write(Properties contents, Path target) throws ClosedByInterruptException {
         Path draft = target.resolveSibling(target.getFileName() + ".new" + ProcessHandle.current().pid());
         boolean drafted = false;
         try {
@@ -157,6 +193,10 @@ public final class EnginePreferences {
                 folder.force(true); // so that the move lasts too
             }
             return true;
+        } catch (ClosedByInterruptException interruption) {
+            if (drafted)
+                draft.toFile().delete();
+            throw interruption;
         } catch (IOException failure) {
             System.err.println("Can't write " + target + ": " + failure);
             if (drafted)
