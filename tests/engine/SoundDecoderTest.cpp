@@ -313,14 +313,16 @@ void refuseNamespaces() {
 }
 
 // Whether the system lets this process make the namespaces that the decoder runs in; within a chroot, say, it does
-// not, and the game does without them.
+// not, and the game does without them. Asked as the game asks, by the one system call that makes the process in them:
+// a child that made them itself would have to be the only thread of its process, and a sanitizer's fork gives it a
+// thread of its own.
 bool namespacesGranted() {
-    const pid_t child = fork();
+    const auto child = static_cast<pid_t>(
+        syscall(SYS_clone, CLONE_NEWUSER | CLONE_NEWPID | SIGCHLD, nullptr, nullptr, nullptr, nullptr));
     if (child == 0)
-        _exit(unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0 ? 0 : 1);
+        syscall(SYS_exit_group, 0); // with nothing before it, as the child has none of the parent's threads
     int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return child > 0 && waitpid(child, &status, 0) == child;
 }
 
 // A program that starts a daemon, which leaves its session and lives on: it ends with the program when the decoder
