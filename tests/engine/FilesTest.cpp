@@ -110,7 +110,8 @@ TEST_F(FilesTest, WithoutAThreadTheCallerWrites) {
 
 // As where a disk holds up its fsync: the end says so once, and goes on without the write, which ends in its time.
 TEST_F(FilesTest, AWriteThatHangsHoldsUpTheEndForItsLimitAlone) {
-    std::latch writing(1), wrote(1);
+    std::latch writing(1);
+    std::latch wrote(1);
     std::binary_semaphore diskReady(0);
     bool releasedByTheTest = false;
     {

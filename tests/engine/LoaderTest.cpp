@@ -61,7 +61,8 @@ TEST(LoaderTest, WithoutAThreadItDoesTheJobsItselfAsItStartsAndAsTheyCome) {
     LogRecorder log;
     std::vector<int> done;
     withoutNewThreads([&] {
-        engine::Loader first, second;
+        engine::Loader first;
+        engine::Loader second;
         first.ahead([&done] { return done.emplace_back(1); });
         second.ahead([&done] { return done.emplace_back(2); });
         const auto asked = first.ahead([&done] { return done.emplace_back(3); });

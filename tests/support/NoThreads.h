@@ -25,7 +25,7 @@ inline void refuseNewThreads() {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> capabilities{};
     syscall(SYS_capget, &header, capabilities.data());
-    for (const int capability : {CAP_SYS_RESOURCE, CAP_SYS_ADMIN})
+    for (const unsigned capability : {unsigned{CAP_SYS_RESOURCE}, unsigned{CAP_SYS_ADMIN}})
         capabilities[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
     syscall(SYS_capset, &header, capabilities.data());
 }
