@@ -10,9 +10,12 @@
 
 // What the floor and the game measure alike. Each prints its figures as lines of a name and a number.
 
-// Of frames, for CPU time.
-inline constexpr double measuredSeconds = 3;
-inline constexpr int measuredFrames = static_cast<int>(measuredSeconds * 60);
+// Of frames, for CPU time: each is measured over a steady window, once the screen has settled. The title's pictures
+// move in cycles of up to 25 s, so its window is longer, and the floor's is as long as the longest.
+inline constexpr double settleSeconds = 3;
+inline constexpr double titleSeconds = 20;
+inline constexpr double steadySeconds = 10;
+inline constexpr int floorFrames = static_cast<int>(titleSeconds * 60);
 
 inline void report(const char* name, double value) {
     std::printf("%s %f\n", name, value);

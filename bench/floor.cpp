@@ -1,38 +1,43 @@
-// The least that any such game must do: open the same window, and draw one full-canvas picture in every frame.
-// Usage: floor PICTURE WIDTHxHEIGHT start|frames LAUNCHED. "start" reports the time to the first picture and ends;
-// "frames" draws and measures some seconds of frames at 60 a second.
+// The least that any such game must do: open the same window, and draw one full-canvas picture in every frame. It
+// decodes nothing: the picture's pixels are read as they are, from a file that bench_unpack wrote.
+// Usage: floor PIXELS WIDTHxHEIGHT start|frames LAUNCHED. "start" reports the time to the first picture and ends;
+// "frames" draws and measures a steady window of frames at 60 a second, after a settling time as the game's.
 
 #include "Measure.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
-#include <png.h>
-
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 namespace {
 
-void uploadPicture(const char* file, int windowWidth, int windowHeight) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png_image_begin_read_from_file(&png, file);
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> pixels(std::size_t{png.width} * png.height * 4);
-    png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(png.width), static_cast<GLsizei>(png.height), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+bool uploadPicture(const char* file, int windowWidth, int windowHeight) {
+    std::FILE* in = std::fopen(file, "rb");
+    std::uint32_t size[2]{};
+    if (!in || std::fread(size, sizeof size, 1, in) != 1)
+        return false;
+    std::vector<unsigned char> pixels(std::size_t{size[0]} * size[1] * 4);
+    const bool read = std::fread(pixels.data(), pixels.size(), 1, in) == 1;
+    std::fclose(in);
+    if (!read)
+        return false;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(size[0]), static_cast<GLsizei>(size[1]), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
     // As the game draws its backdrops: unfiltered where each pixel is one of the picture's, as filtering changes
     // nothing there, and filtered in a window of another size.
     const bool pixelForPixel =
-        png.width == static_cast<png_uint_32>(windowWidth) && png.height == static_cast<png_uint_32>(windowHeight);
+        size[0] == static_cast<std::uint32_t>(windowWidth) && size[1] == static_cast<std::uint32_t>(windowHeight);
     const GLint filter = pixelForPixel ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
 }
 
 void setUpDrawing() {
@@ -76,7 +81,8 @@ int main(int argc, char** argv) {
     SDL_Window* window = SDL_CreateWindow("Floor", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!window || !SDL_GL_CreateContext(window))
         return 1;
-    uploadPicture(argv[1], width, height);
+    if (!uploadPicture(argv[1], width, height))
+        return 1;
     setUpDrawing();
     drawFrame(window);
     if (std::string_view(argv[3]) == "start") {
@@ -84,14 +90,18 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    auto due = std::chrono::steady_clock::now();
+    const auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            std::this_thread::sleep_until(due += std::chrono::microseconds(1'000'000 / 60));
+            drawFrame(window);
+        }
+    };
+    frames(static_cast<int>(settleSeconds * 60));
     const double before = cpuMilliseconds();
     const Allocations allocationsBefore = Allocations::sinceStart();
-    auto due = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < measuredFrames; ++frame) {
-        std::this_thread::sleep_until(due += std::chrono::microseconds(1'000'000 / 60));
-        drawFrame(window);
-    }
-    report("frame", (cpuMilliseconds() - before) / measuredFrames);
-    reportAllocations(Allocations::sinceStart() - allocationsBefore, measuredFrames);
+    frames(floorFrames);
+    report("frame", (cpuMilliseconds() - before) / floorFrames);
+    reportAllocations(Allocations::sinceStart() - allocationsBefore, floorFrames);
     return 0;
 }

@@ -1,8 +1,10 @@
 // Plays the real game in its real window, and measures it.
-// Usage: game WIDTHxHEIGHT start|play|all LAUNCHED. "start" reports the time until the first picture is on screen, and
-// ends; "play" plays the title and level 1, from whose win Escape goes back to the title while it is celebrated; "all"
-// plays all twenty levels, each on from the level-complete screen, then goes home from it, and shares the title's
-// picture. Each phase of the play names the main thread, for bench_memory to tell when the memory peaked.
+// Usage: game WIDTHxHEIGHT start|[quick-]play|[quick-]all LAUNCHED. "start" reports the time until the first picture
+// is on screen, and ends; "play" plays the title and level 1, from whose win Escape goes back to the title while it is
+// celebrated, and measures the CPU of the title, of a driving car and of the still board, each over a steady window
+// once the screen has settled; "all" plays as "play", and then all twenty levels, each on from the level-complete
+// screen, then goes home from it, and shares the title's picture. "quick-" plays the same as a quick player, who
+// waits for no steady window, and measures no CPU. Each phase of the play names the main thread, for bench_memory to tell when the memory peaked.
 // At each moment of a play, a tap that changes the screen, a drive or an Escape, it reports the longest time between
 // two pictures, from the input on, while the game plays it out in real time at its own pace.
 
@@ -48,14 +50,20 @@ struct Pace {
 
 class Player {
 public:
-    Player(engine::Device& device, engine::Size window) : device_(device), window_(window) {}
+    Player(engine::Device& device, engine::Size window, bool measuring)
+        : device_(device), window_(window), measuring_(measuring) {}
 
     void playTitle() {
         // The splash, for as long as a quick player leaves it. The assets arrive meanwhile, and that does allocate.
         playFor(1.5);
         tap({398, 236}, "the splash's play button", false);
         setPhase("title");
-        report("title", pacedFor(measuredSeconds));
+        if (measuring_) {
+            playFor(settleSeconds); // the title slides in, and its buttons roll in
+            report("title", pacedFor(titleSeconds));
+        } else {
+            playFor(momentSeconds);
+        }
         watchOut();
         reportMinimised();
         tap({520, 150}, "the title's help button");
@@ -100,29 +108,42 @@ private:
     // Level 1 is the board that every player sees.
     void playLevel(int number, Ending ending) {
         setPhase(("level-" + std::to_string(number)).c_str());
-        playFor(0.6); // as a quick player looks at the board before the first tap
         const auto& level = dynamic_cast<const LevelScene&>(*engine::director().runningScene()->children().front());
         const LevelData& data = level.levelData();
-        const bool measured = data.levelNumber == 1;
+        const bool measured = measuring_ && data.levelNumber == 1;
+        // As a quick player looks at the board before the first tap; a measured board first settles.
+        playFor(measured ? settleSeconds : 0.6);
         if (measured)
-            report("still", pacedFor(measuredSeconds));
+            report("still", pacedFor(steadySeconds));
         const Puzzle puzzle(data);
         Puzzle::Placement placement = Puzzle::placementOf(data.startNode);
         Pace driving;
-        const std::vector<board::Car> taps = puzzle.solution(placement);
-        for (std::size_t done = 0; done < taps.size(); ++done) {
-            const board::Car car = taps[done];
+        int drives = 0;
+        // Until the car arrives, and before the cars turn to the empty place. The last drive wins, and that is no
+        // longer a quiet frame.
+        const auto drive = [&](board::Car car, bool wins) {
             const engine::Point end = board::carSpot(puzzle.wayOut(placement, car)->to);
             placement = *puzzle.after(placement, car);
-            const std::string moment = "drive " + std::to_string(done + 1) + " of level " + std::to_string(number);
+            const std::string moment = "drive " + std::to_string(++drives) + " of level " + std::to_string(number);
             tap(level.picture(car).position(), moment.c_str(), false);
-            // Until the car arrives, and before the cars turn to the empty place. The last drive wins, and that is no
-            // longer a quiet frame.
-            if (measured && done + 1 < taps.size())
+            if (measured && !wins)
                 driving = driving + paced([&] { return level.picture(car).position() != end; });
             watchOut();
             hurry(board::tapLockTime);
+        };
+        // A measured board has a car driven there and back until the drives fill a steady window.
+        if (measured) {
+            const board::Car car = puzzle.solution(placement).front();
+            const auto movesOn = [&] {
+                const auto next = puzzle.after(placement, car);
+                return next && puzzle.movesToWin(*next) > 0;
+            };
+            while (driving.seconds < steadySeconds && movesOn())
+                drive(car, false);
         }
+        const std::vector<board::Car> taps = puzzle.solution(placement);
+        for (std::size_t done = 0; done < taps.size(); ++done)
+            drive(taps[done], done + 1 == taps.size());
         if (measured)
             report("driving", driving.perFrame());
         if (ending == Ending::escape) {
@@ -305,6 +326,7 @@ private:
 
     engine::Device& device_;
     engine::Size window_;
+    bool measuring_;
     double longestFrame_ = 0;
     std::array<char, 16> longestIn_{}; // the phase
     std::optional<Watch> watch_;
@@ -328,7 +350,7 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
 int main(int argc, char** argv) {
     if (argc != 4)
         return 2;
-    const std::string_view mode = argv[2];
+    std::string_view mode = argv[2];
     const Instant launched = launchTime(argv[3]);
     DesktopHost host(engine::desktop::dataDirectory(velmoraProduct.name));
     const auto opened = engine::Device::open(velmoraProduct, std::vector<std::string>{"--size", argv[1]}, host);
@@ -344,7 +366,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     setPhase("splash");
-    Player player(device, device.window().size());
+    const bool quick = mode.starts_with("quick-");
+    if (quick)
+        mode.remove_prefix(std::string_view("quick-").size());
+    Player player(device, device.window().size(), !quick);
     mode == "all" ? player.playAll() : player.playTitleAndLevel1();
     player.reportTotals();
     return 0;
