@@ -14,7 +14,7 @@ constexpr std::size_t mostRectangles = 24;
 // Beyond this share of the surface, drawing it whole costs no more.
 constexpr float mostShare = 0.6f;
 // A batch in which more of its quads moved is taken as a whole.
-constexpr std::size_t mostPieces = 64;
+constexpr std::size_t mostPieces = 128;
 constexpr std::size_t verticesInAPiece = 6; // two triangles: a particle, or a quad of text
 
 // Drawn the same way, if not with the same vertices.
@@ -134,30 +134,80 @@ void ChangedArea::add(PixelRect rect) {
         rects_.push_back(rect);
 }
 
-// Joins rectangles that overlap; then those whose joining fills few more pixels than they do apart, and the cheapest
-// pairs until there are few enough.
+// Cuts rectangles that overlap apart; then joins, in passes, those whose joining fills few more pixels than they do
+// apart, and the cheapest pairs while there are too many. A pass costs the square of their number.
 void ChangedArea::mergeNeighbours() {
     std::erase_if(rects_, [](const PixelRect& rect) { return rect.empty(); });
-    joinOverlapping();
-    while (rects_.size() > 1) {
+    separate();
+    const auto cost = [this](std::size_t a, std::size_t b) {
+        return rects_[a].joined(rects_[b]).area() - rects_[a].area() - rects_[b].area();
+    };
+    const auto join = [this](std::size_t a, std::size_t b) {
+        rects_[a] = rects_[a].joined(rects_[b]);
+        rects_[b] = rects_.back();
+        rects_.pop_back();
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t a = 0; a < rects_.size(); ++a)
+            for (std::size_t b = a + 1; b < rects_.size();)
+                if (cost(a, b) <= pixelsWorthARectangle) {
+                    join(a, b);
+                    joined = true;
+                } else {
+                    ++b;
+                }
+        if (joined)
+            joinOverlapping();
+    }
+    while (rects_.size() > mostRectangles) {
         std::size_t bestA = 0;
-        std::size_t bestB = 0;
-        long bestCost = std::numeric_limits<long>::max();
+        std::size_t bestB = 1;
         for (std::size_t a = 0; a < rects_.size(); ++a)
             for (std::size_t b = a + 1; b < rects_.size(); ++b)
-                if (const long cost = rects_[a].joined(rects_[b]).area() - rects_[a].area() - rects_[b].area();
-                    cost < bestCost) {
-                    bestCost = cost;
+                if (cost(a, b) < cost(bestA, bestB)) {
                     bestA = a;
                     bestB = b;
                 }
-        if (bestCost > pixelsWorthARectangle && rects_.size() <= mostRectangles)
-            return;
-        rects_[bestA] = rects_[bestA].joined(rects_[bestB]);
-        rects_[bestB] = rects_.back();
-        rects_.pop_back();
+        join(bestA, bestB);
         joinOverlapping();
     }
+}
+
+// Until no two share a pixel, each less what those before it cover: a rectangle joined with one that it overlaps would
+// often cover much that neither does, as a title's with the sparkles round it. Where that would make too many pieces,
+// overlapping ones are joined.
+void ChangedArea::separate() {
+    separated_.clear();
+    for (const PixelRect& rect : rects_) {
+        pieces_.assign(1, rect);
+        for (const PixelRect& earlier : separated_)
+            for (std::size_t index = pieces_.size(); index-- > 0;) {
+                const PixelRect piece = pieces_[index];
+                if (!piece.meets(earlier))
+                    continue;
+                pieces_[index] = pieces_.back();
+                pieces_.pop_back();
+                if (pieces_.size() + 4 > pieces_.capacity()) {
+                    joinOverlapping();
+                    return;
+                }
+                const int bottom = std::max(piece.bottom, earlier.bottom);
+                const int top = std::min(piece.top, earlier.top);
+                for (const PixelRect& part : {PixelRect{piece.left, top, piece.right, piece.top},
+                                              PixelRect{piece.left, piece.bottom, piece.right, bottom},
+                                              PixelRect{piece.left, bottom, earlier.left, top},
+                                              PixelRect{earlier.right, bottom, piece.right, top}})
+                    if (!part.empty())
+                        pieces_.push_back(part);
+            }
+        if (separated_.size() + pieces_.size() > separated_.capacity()) {
+            joinOverlapping();
+            return;
+        }
+        separated_.insert(separated_.end(), pieces_.begin(), pieces_.end());
+    }
+    rects_.swap(separated_);
 }
 
 // Until no two share a pixel, so that each pixel is drawn in one of them.

@@ -9,7 +9,12 @@ namespace engine {
 // on most screens only a few small things move.
 class ChangedArea {
 public:
-    ChangedArea() { rects_.reserve(256); } // more than most frames need; one that needs more grows it
+    // More than most frames need; one that needs more grows them.
+    ChangedArea() {
+        rects_.reserve(512);
+        separated_.reserve(512);
+        pieces_.reserve(512);
+    }
 
     // No two share a pixel. Empty if the frame is better drawn whole: when its batches don't line up with those
     // before, when it draws into a texture, whose picture can't be followed, or when most of it changed.
@@ -23,9 +28,11 @@ private:
     void settle(const PixelRect& whole);
     void add(PixelRect rect);
     void mergeNeighbours();
+    void separate();
     void joinOverlapping();
 
     std::vector<PixelRect> rects_;
+    std::vector<PixelRect> separated_, pieces_; // for separate()
 };
 
 // The pixels that these triangles may touch on a surface of this size, within the clip, and a pixel more all round.

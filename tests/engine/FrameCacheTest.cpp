@@ -126,6 +126,10 @@ TEST_F(FrameCacheTest, AFrameDrawnOverTheOneBeforeIsDrawnWhereAnythingMovedOrWho
     EXPECT_THAT(between(still, frame({110, 100}, {255, 0, 0})),
                 UnorderedElementsAre(PixelRect{0, 299, 768, 813}, PixelRect{99, 99, 161, 151}))
         << "the road that changed colour, and the car";
+    const Frame onTheRoad = frame({100, 790});
+    EXPECT_THAT(between(onTheRoad, frame({110, 790}, {255, 0, 0})),
+                UnorderedElementsAre(PixelRect{0, 299, 768, 813}, PixelRect{99, 813, 161, 841}))
+        << "a car that overlaps the road, less the road, and not what lies round them both";
     EXPECT_THAT(between(Frame{}, still), IsEmpty()) << "nothing to draw over";
     painter_.begin(canvas);
     painter_.picture(*backdrop_, {});
