@@ -18,8 +18,8 @@ namespace {
 
 bool uploadPicture(const char* file, int windowWidth, int windowHeight) {
     std::FILE* in = std::fopen(file, "rb");
-    std::uint32_t size[2]{};
-    if (!in || std::fread(size, sizeof size, 1, in) != 1)
+    std::array<std::uint32_t, 2> size{};
+    if (!in || std::fread(size.data(), sizeof size, 1, in) != 1)
         return false;
     std::vector<unsigned char> pixels(std::size_t{size[0]} * size[1] * 4);
     const bool read = std::fread(pixels.data(), pixels.size(), 1, in) == 1;

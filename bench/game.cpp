@@ -4,9 +4,10 @@
 // celebrated, and measures the CPU of the title, of a driving car and of the still board, each over a steady window
 // once the screen has settled; "all" plays as "play", and then all twenty levels, each on from the level-complete
 // screen, then goes home from it, and shares the title's picture. "quick-" plays the same as a quick player, who
-// waits for no steady window, and measures no CPU. Each phase of the play names the main thread, for bench_memory to tell when the memory peaked.
-// At each moment of a play, a tap that changes the screen, a drive or an Escape, it reports the longest time between
-// two pictures, from the input on, while the game plays it out in real time at its own pace.
+// waits for no steady window, and measures no CPU. Each phase of the play names the main thread, for bench_memory to
+// tell when the memory peaked. At each moment of a play, a tap that changes the screen, a drive or an Escape, it
+// reports the longest time between two pictures, from the input on, while the game plays it out in real time at its own
+// pace.
 
 #include "Allocations.h"
 #include "Classes/AppDelegate.h"
