@@ -14,7 +14,7 @@ constexpr std::size_t mostRectangles = 24;
 // Beyond this share of the surface, drawing it whole costs no more.
 constexpr float mostShare = 0.6f;
 // A batch in which more of its quads moved is taken as a whole.
-constexpr std::size_t mostPieces = 128;
+constexpr std::size_t mostPieces = 64;
 constexpr std::size_t verticesInAPiece = 6; // two triangles: a particle, or a quad of text
 
 // Drawn the same way, if not with the same vertices.
@@ -134,42 +134,28 @@ void ChangedArea::add(PixelRect rect) {
         rects_.push_back(rect);
 }
 
-// Cuts rectangles that overlap apart; then joins, in passes, those whose joining fills few more pixels than they do
-// apart, and the cheapest pairs while there are too many. A pass costs the square of their number.
+// Cuts rectangles that overlap apart; then joins those whose joining fills few more pixels than they do apart, and the
+// cheapest pairs until there are few enough.
 void ChangedArea::mergeNeighbours() {
     std::erase_if(rects_, [](const PixelRect& rect) { return rect.empty(); });
     separate();
-    const auto cost = [this](std::size_t a, std::size_t b) {
-        return rects_[a].joined(rects_[b]).area() - rects_[a].area() - rects_[b].area();
-    };
-    const auto join = [this](std::size_t a, std::size_t b) {
-        rects_[a] = rects_[a].joined(rects_[b]);
-        rects_[b] = rects_.back();
-        rects_.pop_back();
-    };
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t a = 0; a < rects_.size(); ++a)
-            for (std::size_t b = a + 1; b < rects_.size();)
-                if (cost(a, b) <= pixelsWorthARectangle) {
-                    join(a, b);
-                    joined = true;
-                } else {
-                    ++b;
-                }
-        if (joined)
-            joinOverlapping();
-    }
-    while (rects_.size() > mostRectangles) {
+    while (rects_.size() > 1) {
         std::size_t bestA = 0;
-        std::size_t bestB = 1;
+        std::size_t bestB = 0;
+        long bestCost = std::numeric_limits<long>::max();
         for (std::size_t a = 0; a < rects_.size(); ++a)
             for (std::size_t b = a + 1; b < rects_.size(); ++b)
-                if (cost(a, b) < cost(bestA, bestB)) {
+                if (const long cost = rects_[a].joined(rects_[b]).area() - rects_[a].area() - rects_[b].area();
+                    cost < bestCost) {
+                    bestCost = cost;
                     bestA = a;
                     bestB = b;
                 }
-        join(bestA, bestB);
+        if (bestCost > pixelsWorthARectangle && rects_.size() <= mostRectangles)
+            return;
+        rects_[bestA] = rects_[bestA].joined(rects_[bestB]);
+        rects_[bestB] = rects_.back();
+        rects_.pop_back();
         joinOverlapping();
     }
 }
