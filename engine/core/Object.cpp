@@ -1,21 +1,23 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/ObjectProbe.h"
+
 #include <vector>
 
 namespace engine {
 namespace {
 
-std::size_t liveObjects = 0;
+std::size_t objectsAlive = 0;
 std::vector<Object*> keptForFrame;
 
 } // namespace
 
 Object::Object() {
-    ++liveObjects;
+    ++objectsAlive;
 }
 
 Object::~Object() {
-    --liveObjects;
+    --objectsAlive;
 }
 
 void Object::release() {
@@ -36,8 +38,8 @@ void Object::releaseFrameReferences() {
     }
 }
 
-std::size_t Object::liveCount() {
-    return liveObjects;
+std::size_t liveObjects() {
+    return objectsAlive;
 }
 
 } // namespace engine

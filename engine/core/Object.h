@@ -19,8 +19,6 @@ public:
     void keepForFrame();
     static void releaseFrameReferences();
 
-    static std::size_t liveCount();
-
 protected:
     Object();
     virtual ~Object();

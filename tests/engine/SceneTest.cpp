@@ -54,12 +54,12 @@ protected:
 TEST_F(SceneTest, TheLastReplacementWinsBetweenFramesAndTheOthersAreFreed) {
     const Scene* old = present(clockScene("old"));
     pass(0);
-    const std::size_t objects = Object::liveCount();
+    const std::size_t objects = liveObjects();
     director().replace(clockScene("never"), transitions::crossFade, 1);
     director().replace(clockScene("new"));
     EXPECT_EQ(director().runningScene(), old);
     pass(0);
-    EXPECT_EQ(Object::liveCount(), objects);
+    EXPECT_EQ(liveObjects(), objects);
     engine().input.backKey();
     EXPECT_THAT(heard, ElementsAre("new back"));
 }

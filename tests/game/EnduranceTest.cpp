@@ -135,9 +135,9 @@ TEST_F(SceneChanges, AThousandLeaveAsManyObjectsAsTheFirstRound) {
         pass(change % round.size() == 3 ? 0.1 : 0.2, coarse); // some are broken off
         engine().draw();
         if (change == round.size())
-            afterFirstRound = {engine::Object::liveCount(), engine::liveGlObjects()};
+            afterFirstRound = {engine::liveObjects(), engine::liveGlObjects()};
     }
-    EXPECT_EQ(std::pair(engine::Object::liveCount(), engine::liveGlObjects()), afterFirstRound);
+    EXPECT_EQ(std::pair(engine::liveObjects(), engine::liveGlObjects()), afterFirstRound);
 }
 
 } // namespace

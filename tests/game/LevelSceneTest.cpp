@@ -160,14 +160,14 @@ TEST_F(LevelSceneTest, TheBackKeyBuildsTwoTitlesAndKeepsOne) {
     open<HelloWorld>(HelloWorld::scene());
     openLevel(1);
     open<HelloWorld>(HelloWorld::scene());
-    const std::size_t withOneTitle = engine::Object::liveCount();
+    const std::size_t withOneTitle = engine::liveObjects();
     openLevel(1);
     engine().input.backKey();
     pass(1.1);
     EXPECT_TRUE(isOn<HelloWorld>());
     EXPECT_THAT(takeHeard(), ElementsAre("velmora.mp3", "velmora.mp3"));
     EXPECT_THAT(takeCalls(), ElementsAre("showMore", "mainScreenTrue", "showMore", "mainScreenTrue"));
-    EXPECT_EQ(engine::Object::liveCount(), withOneTitle);
+    EXPECT_EQ(engine::liveObjects(), withOneTitle);
 }
 
 // The title that the home button brings moves in over the level while the level-complete screen falls due; the level

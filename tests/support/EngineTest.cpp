@@ -19,7 +19,7 @@ EngineTest::EngineTest(std::unique_ptr<engine::Renderer> renderer) : renderer(st
 
 EngineTest::~EngineTest() {
     engine_.reset();
-    EXPECT_EQ(engine::Object::liveCount(), 0u);
+    EXPECT_EQ(engine::liveObjects(), 0u);
     EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
 }
 

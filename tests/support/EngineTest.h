@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ObjectProbe.h"
 #include "engine/render/RenderProbe.h"
 #include "engine/scene/Sprite.h"
 #include "tests/support/Recorders.h"

@@ -32,13 +32,13 @@ TEST_F(ProgressStatesTest, ThePictureChangesOnLeavingItsRangeToTheLastThatHolds)
 
 TEST_F(ProgressStatesTest, ABarIsTheCallersAndFreesItsStates) {
     const Texture* picture = textures().get("loc.png");
-    const std::size_t objects = Object::liveCount();
+    const std::size_t objects = liveObjects();
     QelProgressTimerMulti* bar = QelProgressBar::addProgressBar("loc.png", 0, 50, 25, {});
     bar->addState(50, 100, "loc.png");
     Object::releaseFrameReferences();
     EXPECT_EQ(bar->references(), 1);
     bar->release();
-    EXPECT_EQ(Object::liveCount(), objects);
+    EXPECT_EQ(liveObjects(), objects);
     EXPECT_EQ(picture->references(), 1);
 }
 

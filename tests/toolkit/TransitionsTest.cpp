@@ -93,7 +93,7 @@ TEST_F(TransitionsTest, EachShowsWhatItsNameSaysAndNoTwoAreAlike) {
 TEST_F(TransitionsTest, EachGoesFromTheOldPictureToTheNewAndLeavesOnlyTheNewScene) {
     const std::vector<Image> scenes = originals();
     start(CrossFade, 0);
-    const std::size_t objectsOfOneScene = Object::liveCount();
+    const std::size_t objectsOfOneScene = liveObjects();
     for (const Kind& each : kinds) {
         SCOPED_TRACE(each.kind);
         start(each.kind);
@@ -104,7 +104,7 @@ TEST_F(TransitionsTest, EachGoesFromTheOldPictureToTheNewAndLeavesOnlyTheNewScen
         pass(frameTime);
         EXPECT_TRUE(stage()->running());
         EXPECT_TRUE(look().pixels == scenes.back().pixels);
-        EXPECT_EQ(Object::liveCount(), objectsOfOneScene);
+        EXPECT_EQ(liveObjects(), objectsOfOneScene);
 
         start(each.kind, 0);
         EXPECT_TRUE(look().pixels == scenes.back().pixels);
