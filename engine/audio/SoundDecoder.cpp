@@ -93,13 +93,16 @@ public:
         return false;
     }
 
-    // The samples, at most `most.bytes` of them, or nothing and why not. A failure other than the file's own ends the
-    // process. `stopped` ends the wait at once.
-    std::optional<Samples> ask(int file, const Path& name, Bound most, Clock::time_point deadline, int stopped,
+    // The samples, at most `most.bytes` of them, or nothing and why not. The program has `allowed` from the moment
+    // that it is asked, however long the game took to ask it. A failure other than the file's own ends the process.
+    // `stopped` ends the wait at once.
+    std::optional<Samples> ask(int file, const Path& name, Bound most, Clock::duration allowed, int stopped,
                                std::string* failure) {
         lastFile_ = name;
         std::string line;
-        Received received = send(file) ? receiveLine(&line, deadline, stopped) : Received::ended;
+        const bool sent = send(file);
+        const Clock::time_point deadline = asked_ + allowed;
+        Received received = sent ? receiveLine(&line, deadline, stopped) : Received::ended;
         if (received == Received::all && line.starts_with(protocol::errorWord)) {
             *failure = line.substr(protocol::errorWord.size());
             if (saidMore())
@@ -113,7 +116,7 @@ public:
         }
         switch (received) {
         case Received::late:
-            *failure = "the sound decoder took more than " + secondsText(deadline - asked_) + ", and was ended";
+            *failure = "the sound decoder took more than " + secondsText(allowed) + ", and was ended";
             break;
         case Received::broken:
             *failure = "the sound decoder broke off";
@@ -286,11 +289,11 @@ Samples SoundDecoder::decode(const Path& file, std::uintmax_t room) {
     const InputFile input(file, sizeLimit::sound);
     std::string failure = input.refusal();
     std::unique_ptr<DecoderProcess> process = input.isOpen() ? take(&failure) : nullptr;
-    const auto deadline = Clock::now() + deadline_.base +
-                          deadline_.perMebibyte * static_cast<double>(input.size()) / double(std::uintmax_t{1} << 20);
+    const auto allowed =
+        deadline_.base + deadline_.perMebibyte * static_cast<double>(input.size()) / double(std::uintmax_t{1} << 20);
     std::optional<Samples> samples =
         process ? process->ask(input.descriptor(), file, boundOf(input.size(), room),
-                               std::chrono::time_point_cast<Clock::duration>(deadline), stopped_, &failure)
+                               std::chrono::duration_cast<Clock::duration>(allowed), stopped_, &failure)
                 : std::nullopt;
     if (!samples && !failure.empty() && !stopped())
         logUnreadable(file, failure.c_str());
