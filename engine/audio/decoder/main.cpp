@@ -238,7 +238,7 @@ bool sendAll(const void* bytes, std::size_t size) {
     return true;
 }
 
-// Every request is refused if the process could not confine itself, with why.
+// Every request is refused if the process could not confine itself, with why. The request's file is closed.
 bool answer(const Request& request, const std::string& confined) {
     std::string failure = "it is not a request";
     Samples samples;
@@ -248,6 +248,9 @@ bool answer(const Request& request, const std::string& confined) {
         if (failure.empty() && samples.empty())
             failure = "it holds no sound";
     }
+    // The file is closed before the answer goes, so that a game that has its answer knows the program holds none of it.
+    if (request.file >= 0)
+        close(request.file);
     if (!confined.empty())
         failure = confined;
     if (!failure.empty()) { // a failure carries no samples, however many there were before it
@@ -270,10 +273,7 @@ int main() {
                                      ? ""
                                      : std::string("the sound decoder can't confine itself: ") + std::strerror(errno);
     while (const std::optional<engine::Request> request = engine::receive()) {
-        const bool answered = engine::answer(*request, confined);
-        if (request->file >= 0)
-            close(request->file);
-        if (!answered)
+        if (!engine::answer(*request, confined))
             return 1;
     }
     return 0;
