@@ -101,7 +101,10 @@ bool Engine::draw(SurfaceHolds holds) {
     drewLast_ = true;
     const Kept& kept = frameCache_.split(shown_, frame, view.surface, holds.lastFrame);
     const std::vector<PixelRect>& rects = changedArea_.between(shown_, frame, view.surface);
-    differences_.assign(rects.begin(), rects.end());
+    // A kept picture drawn anew is drawn and shown whole: at a scale that differs in x and y, its pixels are not all
+    // those that the same batches drew on the surface before, and a picture of both would show the seam.
+    if (!kept.renewed)
+        differences_.assign(rects.begin(), rects.end());
     if (holds.lastFrame && kept.used && !differences_.empty())
         changed_ = holds.olderIn.empty()
                        ? std::span<const PixelRect>(differences_)

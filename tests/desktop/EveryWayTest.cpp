@@ -160,6 +160,7 @@ protected:
         std::vector<Change> changes{
             {"smaller", [&] { resizeWindow(window, 300, 400); }},
             {"larger", [&] { resizeWindow(window, 600, 800); }},
+            {"of another shape", [&] { resizeWindow(window, 500, 700); }}, // x and y scaled unlike
             {"covered and shown",
              [&] {
                  const CoveringWindow cover(window);
