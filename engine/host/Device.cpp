@@ -110,10 +110,14 @@ double Device::awaitFrame() {
     } else {
         // A late frame is not made up for.
         nextFrame_ = std::max(nextFrame_ + std::chrono::ceil<Clock::duration>(due), time_.now());
-        if (animating)
+        if (animating) {
             time_.sleepUntil(nextFrame_);
-        else
-            awaitEvent(nextFrame_); // a window that comes back shows its picture at once
+        } else {
+            // A window that comes back shows its picture at once, and the frames after it follow from that one: the
+            // rest of a wait that an event cut short is not waited out in the next.
+            awaitEvent(nextFrame_);
+            nextFrame_ = std::min(nextFrame_, time_.now());
+        }
     }
     const Clock::time_point now = time_.now();
     const Seconds elapsed = now - std::exchange(lastFrame_, now);

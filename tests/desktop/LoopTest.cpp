@@ -255,7 +255,8 @@ TEST_F(LoopTest, AStallInASleepAWaitOrAFrameSkipsAllButOneLongestStep) {
 }
 
 // Minimised, the game stands still: however long the window stays so, its timers keep their time, also while the
-// graphics driver has code to build ahead. Once restored, the window's picture comes in the next frame.
+// graphics driver has code to build ahead. Once restored, the window's picture comes in the next frame, and the frame
+// after it a frame's time later.
 TEST(LoopMinimisedTest, AMinimisedWindowsTimersStandAndItsRestoringShowsAtOnce) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     LogRecorder log;
@@ -288,6 +289,9 @@ TEST(LoopMinimisedTest, AMinimisedWindowsTimersStandAndItsRestoringShowsAtOnce) 
     device->runFrame();
     EXPECT_TRUE(engine::director().animating());
     EXPECT_NEAR(clocked->sinceStart() - restoring, 0.01, 1e-3) << "the restored window waited";
+    const double restored = clocked->sinceStart();
+    device->runFrame();
+    EXPECT_NEAR(clocked->sinceStart() - restored, 1.0 / 60, 1e-3) << "the next frame waited out the cut wait";
     SDL_SetEventFilter(nullptr, nullptr);
 }
 
